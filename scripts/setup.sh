@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Installs what building and testing quillum needs on Debian 12: the distribution's packages,
+# then SDL3, SDL3_ttf and md4c (not packaged there) built from Debian 13's source packages into a
+# cache prefix outside the clone. Idempotent: a second run installs and builds nothing.
+#
+# Prints the dependency prefix as its last line ("prefix: PATH").
+set -euo pipefail
+
+SDL3_VERSION=3.2.10
+SDL3_TTF_VERSION=3.2.2
+MD4C_VERSION=0.5.2
+
+step() { printf '== setup: %s\n' "$*" >&2; }
+fail() { printf '== setup FAILED: %s\n' "$*" >&2; exit 1; }
+
+APT_PACKAGES=(
+  build-essential cmake ninja-build pkg-config git ca-certificates clang
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
+  libxkbcommon-dev libxtst-dev libfreetype-dev libharfbuzz-dev
+  xvfb xauth xdotool imagemagick xclip x11-utils
+  fonts-jetbrains-mono
+)
+
+install_packages() {
+  local missing=()
+  for p in "${APT_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  step "installing Debian packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q || fail "apt-get update"
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}" || fail "apt-get install ${missing[*]}"
+}
+
+# True when a CMake configure finds the three libraries on this system already.
+system_has_deps() {
+  local probe
+  probe=$(mktemp -d)
+  cat > "$probe/CMakeLists.txt" <<'CM'
+cmake_minimum_required(VERSION 3.25)
+project(probe C)
+find_package(SDL3 3.2 REQUIRED CONFIG)
+find_package(SDL3_ttf 3 REQUIRED CONFIG)
+find_package(md4c 0.5 CONFIG QUIET)
+if(NOT md4c_FOUND)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(MD4C REQUIRED md4c>=0.5)
+endif()
+CM
+  local ok=1
+  cmake -S "$probe" -B "$probe/build" -G Ninja >/dev/null 2>&1 && ok=0
+  rm -rf "$probe"
+  return $ok
+}
+
+fetch_sources() {
+  # A private apt configuration: Debian 13's source index only, its own state and cache,
+  # so the system's sources stay untouched.
+  local work=$1
+  mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/sources.list.d" "$work/src"
+  cat > "$work/apt/sources.list" <<SRC
+deb-src http://deb.debian.org/debian trixie main
+SRC
+  local trusted=""
+  [ -e /usr/share/keyrings/debian-archive-keyring.gpg ] && trusted=/usr/share/keyrings/debian-archive-keyring.gpg
+  local opts=(
+    -o Dir::Etc::SourceList="$work/apt/sources.list"
+    -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
+    -o Dir::State::Lists="$work/apt/lists"
+    -o Dir::Cache="$work/apt/cache"
+    -o Dir::State::status=/var/lib/dpkg/status
+    -o APT::Get::List-Cleanup=0
+  )
+  [ -n "$trusted" ] && opts+=(-o Dir::Etc::Trusted="$trusted")
+  step "reading Debian 13 source index"
+  apt-get "${opts[@]}" update -q >&2 || fail "apt-get update of the trixie source index"
+  for pkg in "libsdl3=$SDL3_VERSION" "libsdl3-ttf=$SDL3_TTF_VERSION" "md4c=$MD4C_VERSION"; do
+    local name=${pkg%%=*} want=${pkg#*=}
+    # Only the upstream tarball is needed; the mirror has been seen to 404 the Debian parts.
+    step "downloading the source of $name ($want)"
+    (cd "$work/src" && apt-get "${opts[@]}" source --download-only -q "$name" >&2) || true
+    local orig
+    orig=$(ls "$work/src/${name}_${want}"*.orig.tar.* 2>/dev/null | head -n1 || true)
+    [ -n "$orig" ] || fail "download of ${name}_${want}*.orig.tar.* (no upstream tarball in the trixie source index?)"
+  done
+}
+
+build_one() {
+  local work=$1 name=$2 version=$3 prefix=$4; shift 4
+  local orig dir
+  orig=$(ls "$work/src/${name}_${version}"*.orig.tar.* | head -n1)
+  dir="$work/build-$name"
+  mkdir -p "$dir/src"
+  tar -xf "$orig" -C "$dir/src" --strip-components=1 || fail "unpacking $orig"
+  step "building $name $version"
+  cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
+    "$@" >&2 || fail "configuring $name"
+  cmake --build "$dir/build" >&2 || fail "building $name"
+  cmake --install "$dir/build" >&2 || fail "installing $name"
+}
+
+main() {
+  install_packages
+
+  local prefix=${QUILLUM_DEPS_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillum-deps/sdl3-$SDL3_VERSION-ttf-$SDL3_TTF_VERSION-md4c-$MD4C_VERSION}
+  if [ -e "$prefix/.complete" ]; then
+    echo "prefix: $prefix"; return 0
+  fi
+  if [ -z "${QUILLUM_DEPS_PREFIX:-}" ] && system_has_deps; then
+    step "SDL3, SDL3_ttf and md4c found on the system"
+    echo "prefix: "; return 0
+  fi
+
+  local work
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  fetch_sources "$work"
+  rm -rf "$prefix"; mkdir -p "$prefix"
+  build_one "$work" libsdl3 "$SDL3_VERSION" "$prefix" -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF
+  build_one "$work" libsdl3-ttf "$SDL3_TTF_VERSION" "$prefix" \
+    -DSDLTTF_VENDORED=OFF -DSDLTTF_SAMPLES=OFF -DSDLTTF_PLUTOSVG=OFF
+  build_one "$work" md4c "$MD4C_VERSION" "$prefix"
+  touch "$prefix/.complete"
+  step "dependencies installed in $prefix"
+  echo "prefix: $prefix"
+}
+
+main "$@"

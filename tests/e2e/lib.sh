@@ -1,0 +1,64 @@
+# Helpers for end-to-end scripts: start the real program under the current X display, find its
+# window, drive it with xdotool and check what it did. Sourced by each *_e2e.sh script.
+set -euo pipefail
+
+E2E_TMP=$(mktemp -d)
+export HOME="$E2E_TMP/home" XDG_CACHE_HOME="$E2E_TMP/home/.cache" XDG_DATA_HOME="$E2E_TMP/home/.local/share"
+export XDG_CONFIG_HOME="$E2E_TMP/home/.config" LOCALAPPDATA="$E2E_TMP/localappdata"
+mkdir -p "$HOME" "$LOCALAPPDATA"
+unset SDL_VIDEO_DRIVER SDL_RENDER_DRIVER
+export SDL_VIDEO_DRIVER=x11
+# Full stacks on allocation, so leaks inside the GL libraries are matched by the suppressions.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+APP_PID=""
+APP_WINDOW=""
+
+e2e_cleanup() {
+    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; [ -f "$E2E_TMP/app.log" ] && sed 's/^/  app: /' "$E2E_TMP/app.log" >&2; exit 1; }
+
+# start_app ARGS...: starts the program in the background and waits for its window.
+start_app() {
+    "$QUILLUM" "$@" >"$E2E_TMP/app.log" 2>&1 &
+    APP_PID=$!
+    APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --class quillum | head -n1) \
+        || fail "no window appeared"
+    xdotool windowactivate --sync "$APP_WINDOW" 2>/dev/null || xdotool windowfocus --sync "$APP_WINDOW" || true
+    sleep 0.3
+}
+
+window_title() { xdotool getwindowname "$APP_WINDOW"; }
+
+# wait_title TEXT: waits up to 10 s for the window title to become TEXT.
+wait_title() {
+    local want=$1 got=""
+    for _ in $(seq 100); do
+        got=$(window_title 2>/dev/null || true)
+        [ "$got" = "$want" ] && return 0
+        sleep 0.1
+    done
+    fail "title is '$got', expected '$want'"
+}
+
+keys() { xdotool key --window "$APP_WINDOW" --clearmodifiers "$@"; sleep 0.2; }
+type_text() { xdotool type --window "$APP_WINDOW" --delay 30 "$1"; sleep 0.2; }
+click_at() { xdotool mousemove --window "$APP_WINDOW" "$1" "$2" click "${3:-1}"; sleep 0.2; }
+screenshot() { import -window root "$1"; }
+
+# wait_exit CODE: waits up to 10 s for the program to end and checks its exit code.
+wait_exit() {
+    local want=$1
+    for _ in $(seq 100); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "program did not exit"
+    local code=0
+    wait "$APP_PID" || code=$?
+    APP_PID=""
+    [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
+}
