@@ -1,0 +1,18 @@
+// Scrollbar arithmetic shared by the document view and the editor pane: the thumb's place for a
+// scroll offset and the scroll offset for a thumb place.
+#pragma once
+
+#include <SDL3/SDL_rect.h>
+
+constexpr float scrollbarTrackInset = 3;
+constexpr float scrollbarMinThumb = 28;
+constexpr float scrollbarHitStrip = 14;
+constexpr float scrollbarThumbWidth = 6;
+constexpr float scrollbarThumbWidthActive = 9;
+constexpr float scrollbarRightMargin = 3;
+constexpr float scrollbarShownAbove = 0.5f;
+
+// The thumb's length: its share of the track, at least 28 pixels, never longer than the track.
+float scrollbarThumbLength(const SDL_FRect& pane, float visible, float maxScroll);
+float scrollbarThumbY(const SDL_FRect& pane, float visible, float maxScroll, float scroll);
+float scrollForThumbY(const SDL_FRect& pane, float visible, float maxScroll, float thumbTop);
