@@ -15,6 +15,8 @@ public:
 
     bool loadFont(const std::string& fontsFolder, float pointSize);
     void draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect, const Theme& theme);
+    bool handleEvent(const SDL_Event&, TextBuffer&, const SDL_FRect&) { return false; }
+    void resetCache() {}
 
     FontHandle font;
     float charWidth = 0;

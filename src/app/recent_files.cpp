@@ -1,0 +1,3 @@
+#include "recent_files.h"
+
+void appendRecentFile(const std::string&, const std::string&) {}
