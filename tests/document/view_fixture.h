@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document_view.h"
+#include "scrollbar.h"
 #include "sdl_session.h"
 #include "text_measure.h"
 
