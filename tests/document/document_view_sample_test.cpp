@@ -86,6 +86,21 @@ TEST_F(SampleTest, RichDocumentLaysOutAndDraws) {
             SDL_SaveBMP(shot, path);
             SDL_DestroySurface(shot);
         }
+        // A narrow, scrolled view with a selection and the scrollbar hovered.
+        const std::string narrowPath = std::string(path) + ".narrow.bmp";
+        sample.draw(420, 600);
+        sample.setScroll(600);
+        sample.draw(420, 600);
+        sample.pressAt(60, 100);
+        sample.dragTo(300, 300);
+        sample.hoverScrollbar(415, 10);
+        SDL_SetRenderViewport(tall.renderer(), nullptr);
+        sample.draw(420, 600);
+        const SDL_Rect area{0, 0, 420, 600};
+        if (SDL_Surface* shot = SDL_RenderReadPixels(tall.renderer(), &area)) {
+            SDL_SaveBMP(shot, narrowPath.c_str());
+            SDL_DestroySurface(shot);
+        }
     }
 }
 
