@@ -100,7 +100,9 @@ TEST(EscapeJsonTest, Table) {
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},
         {"\xff\x80", "\xff\x80"},
     };
-    for (const auto& [in, out] : cases) EXPECT_EQ(escapeJson(in), out) << testing::PrintToString(in);
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(escapeJson(in), out) << testing::PrintToString(in);
+    }
 }
 
 TEST_F(RecentFilesTest, OneLinePerOpenWithTheCanonicalPath) {
@@ -162,7 +164,8 @@ TEST_F(RecentFilesTest, EmptyLocalAppDataIsTheWorkingDirectory) {
     fs::current_path(root / "cwd");
     setenv("LOCALAPPDATA", "", 1);
     appendRecentFile(note.string(), "note.md");
-    EXPECT_EQ(splitLines(readFile(root / "cwd" / "Corvessa" / "recent" / "velmo.jsonl")).size(), 1u);
+    const fs::path relativeLog = root / "cwd" / "Corvessa" / "recent" / "velmo.jsonl";
+    EXPECT_EQ(splitLines(readFile(relativeLog)).size(), 1u);
 }
 
 TEST_F(RecentFilesTest, AppendTrimsPastTwoHundredLines) {

@@ -134,7 +134,9 @@ protected:
             env.push_back("XDG_CACHE_HOME=" + cache.string());
         }
         for (const char* pass : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-            if (const char* value = std::getenv(pass)) env.push_back(std::string(pass) + "=" + value);
+            if (const char* value = std::getenv(pass)) {
+                env.push_back(std::string(pass) + "=" + value);
+            }
         }
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
@@ -144,18 +146,22 @@ protected:
         const std::string errPath = (root / "stderr").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), flags, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), flags, 0600);
         std::string program = QUILLUM_BINARY;
         std::string arg = argument;
         char* argv[] = {program.data(), arg.data(), nullptr};
         pid_t pid = 0;
         Outcome outcome;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (spawned != 0) return outcome;
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+            outcome.exitCode = WEXITSTATUS(status);
+        }
         outcome.out = readFile(outPath);
         outcome.err = readFile(errPath);
         return outcome;
@@ -198,8 +204,10 @@ TEST_F(UpdateCheckerTest, CheckUpdateAnswersEveryKindOfReply) {
         {"{\"version\":\"next release\",\"tag_name\":\"0.9.1+build.7\"}", 0, 10,
          updateLine("0.9.1+build.7"), ""},
         // At most 64 KiB of reply is read; a longer one is no answer.
-        {padded + std::string(maxUpdateReplyBytes - padded.size(), ' '), 0, 10, updateLine("0.9.0"), ""},
-        {padded + std::string(maxUpdateReplyBytes - padded.size() + 1, ' '), 0, 1, "", couldNotCheck},
+        {padded + std::string(maxUpdateReplyBytes - padded.size(), ' '), 0, 10,
+         updateLine("0.9.0"), ""},
+        {padded + std::string(maxUpdateReplyBytes - padded.size() + 1, ' '), 0, 1, "",
+         couldNotCheck},
     };
     for (const ReplyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "reply " << testing::PrintToString(c.reply.substr(0, 80))
@@ -459,7 +467,8 @@ TEST(UpdateVersionTest, TrimSpaceAndUsableVersions) {
     EXPECT_EQ(trimSpace(" \n\t\r"), "");
     EXPECT_EQ(trimSpace("\v1\f"), "\v1\f");
 
-    for (const char* good : {"1", "0.9.0", "1.0.0-rc.1+build.5", "ABC", "12345678901234567890123456789012"}) {
+    for (const char* good :
+         {"1", "0.9.0", "1.0.0-rc.1+build.5", "ABC", "12345678901234567890123456789012"}) {
         EXPECT_TRUE(isUsableVersion(good)) << good;
     }
     for (const char* bad : {"", "0.9.0 ", "1/2", "1;2", "1'2", "1_2", "\xc3\xa9", "1\n",
