@@ -54,6 +54,7 @@ public:
     void refreshPreview();
     void drawTabBar(int width);
     void drawEditButton();
+    void print();
 
     WindowHandle window;
     RendererHandle renderer;
