@@ -37,9 +37,9 @@ std::string writeTemporaryPage(const std::string& page) {
     }
     return path;
 #else
-    const char* const pattern = "/tmp/scrivo-print-XXXXXX.html";
-    char path[32];
-    SDL_strlcpy(path, pattern, sizeof path);
+    static const char pattern[] = "/tmp/scrivo-print-XXXXXX.html";
+    char path[sizeof pattern];
+    SDL_memcpy(path, pattern, sizeof pattern);
     const int fd = mkstemps(path, 5); // created 0600, never an existing file or link
     if (fd < 0) {
         SDL_Log("Print: failed to open %s for writing", pattern);
