@@ -1,5 +1,4 @@
 #include "app.h"
 
-// Stand-ins for the save and print commands until they are built.
+// Stand-in for the save command until it is built.
 void App::save() {}
-void App::print() {}
