@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include <filesystem>
+
 namespace {
 
 using BlockLayoutTest = ViewTest;
@@ -269,6 +271,35 @@ TEST(DocumentViewStateTest, FreshViewAndMissingFonts) {
     view.setBlocks({paragraph("x"), codeBlock("y"), table({tableRow({"z"})})});
     view.draw(400, 300);
     EXPECT_TRUE(view.pieces.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocumentViewStateTest, OnlyTheRegularFaceFallsBackEverywhere) {
+    OffscreenRenderer out;
+    const char* home = SDL_getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    const std::filesystem::path folder = std::filesystem::path(home) / "regular-only-fonts";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    std::filesystem::copy_file(testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf",
+                               folder / "JetBrainsMonoNerdFont-Regular.ttf",
+                               std::filesystem::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    DocumentView view;
+    ASSERT_TRUE(view.loadFonts(out.renderer(), folder.string(), 18));
+    EXPECT_EQ(view.boldFont, nullptr);
+    ::Run bold = textRun("b");
+    bold.bold = bold.italic = true;
+    view.setBlocks({textBlock(headingKind(1), {textRun("H")}), textBlock(BlockKind::Paragraph, {bold}),
+                    table({tableRow({"head"}, true)})});
+    view.draw(800, 600);
+    ASSERT_EQ(view.pieces.size(), 3u);
+    for (const TextPiece& p : view.pieces) EXPECT_EQ(p.font, view.regularFont.get());
+    // Code falls back to the regular font too; the code font opened from the regular file.
+    EXPECT_NE(view.codeFont, nullptr);
 }
 
 } // namespace
