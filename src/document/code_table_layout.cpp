@@ -45,7 +45,7 @@ size_t sourceBytesFor(const std::string& written, size_t from, size_t drawnBytes
 } // namespace
 
 void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen,
-                                  float top, int32_t lineId, int32_t codeBlock) {
+                                  float top, int32_t lineId, int32_t firstLine, int32_t lastLine) {
     // A token wider than the renderer's largest texture would vanish: draw it as abutting chunks.
     std::vector<std::string> chunks;
     const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
@@ -75,7 +75,8 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
         piece.text = std::move(drawn);
         piece.font = font;
         piece.lineId = lineId;
-        piece.codeBlock = codeBlock;
+        piece.codeFirstLine = firstLine;
+        piece.codeLastLine = lastLine;
         pieces.push_back(std::move(piece));
         pen += static_cast<float>(rendered.width);
     }
@@ -90,14 +91,15 @@ float DocumentView::layoutCodeBlock(const Block& block, float x, float y, float 
     TTF_Font* font = codeFont ? codeFont.get() : regularFont.get();
     const int height = fontHeight(font);
     const float lineHeight = height < 1 ? fallbackLineHeight : static_cast<float>(height);
-    const int32_t firstLineId = nextLineId;
+    const int32_t firstLine = nextLineId;
+    const int32_t lastLine = firstLine + static_cast<int32_t>(lines.size()) - 1;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::vector<Token> tokens = highlightLine(lines[i], block.codeLanguage, theme);
         const int32_t lineId = nextLineId++;
         float pen = x + codeInsetLeft;
         const float top = y + codeInsetTop + static_cast<float>(i) * lineHeight;
         for (const Token& token : tokens) {
-            if (!token.text.empty()) placeCodeToken(token.text, token.color, font, pen, top, lineId, firstLineId);
+            if (!token.text.empty()) placeCodeToken(token.text, token.color, font, pen, top, lineId, firstLine, lastLine);
         }
     }
     const float total = static_cast<float>(lines.size()) * lineHeight + codeExtraHeight;

@@ -300,11 +300,16 @@ std::string DocumentView::selectedText() const {
                                  piece.y + static_cast<float>(piece.height) > prev.y;
             if (sameRow) {
                 if (piece.x > prev.x + static_cast<float>(prev.width) + copyGap) result += ' ';
-            } else if (piece.codeBlock >= 0 && piece.codeBlock == prev.codeBlock) {
-                // Empty code lines have no pieces; their line ids still count them.
-                result.append(static_cast<size_t>(std::max(1, piece.lineId - prev.lineId)), '\n');
             } else {
-                result += '\n';
+                // Empty code lines have no pieces; their line ids still count them.
+                int32_t feeds = 1;
+                if (prev.codeFirstLine >= 0 && prev.codeFirstLine == piece.codeFirstLine) {
+                    feeds = std::max(1, piece.lineId - prev.lineId);
+                } else {
+                    if (prev.codeFirstLine >= 0) feeds += prev.codeLastLine - prev.lineId;
+                    if (piece.codeFirstLine >= 0) feeds += piece.lineId - piece.codeFirstLine;
+                }
+                result.append(static_cast<size_t>(feeds), '\n');
             }
         }
         result += writtenText(piece, from, to);

@@ -118,7 +118,7 @@ private:
                     bool withBackground, bool joined);
     void breakWord(LineState& line, const StyledRun& run, const std::string& word, int ascent, float pad);
     void placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen, float top,
-                        int32_t lineId, int32_t codeBlock);
+                        int32_t lineId, int32_t firstLine, int32_t lastLine);
     float maxScroll() const;
     float pieceWidthTo(const TextPiece& piece, size_t length) const;
     bool hasText(int32_t index) const {

@@ -30,9 +30,10 @@ struct TextPiece {
     TTF_Font* font = nullptr;
     int32_t lineId = 0;
     bool joined = false; // a later chunk of a broken word: copied without a gap
-    // Code pieces only: the line id of their block's first line (-1 elsewhere), and the code as
-    // written when it differs from the drawn text (tabs are drawn as spaces).
-    int32_t codeBlock = -1;
+    // Code pieces only: the line ids of their block's first and last lines (-1 elsewhere), and the
+    // code as written when it differs from the drawn text (tabs are drawn as spaces).
+    int32_t codeFirstLine = -1;
+    int32_t codeLastLine = -1;
     std::string source;
 };
 

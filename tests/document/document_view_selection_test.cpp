@@ -175,6 +175,12 @@ TEST_F(SelectionTest, CopyingCodeGivesItAsWritten) {
     EXPECT_EQ(view.selectedText(), "\t");
 }
 
+TEST_F(SelectionTest, CopyingCodeKeepsItsLeadingAndTrailingEmptyLines) {
+    show({paragraph("before"), codeBlock("\n\nx\n\n\n"), codeBlock("y"), paragraph("after")});
+    view.selectAll();
+    EXPECT_EQ(view.selectedText(), "before\n\n\nx\n\n\ny\nafter");
+}
+
 TEST_F(SelectionTest, TableCellsOfOneRowCopyWithOneBlank) {
     show({table({tableRow({"a", "b"}, true), tableRow({"c", "d"})})});
     view.selectAll();
