@@ -116,9 +116,9 @@ main() {
     echo "prefix: "; return 0
   fi
 
-  local work
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  SETUP_WORK=$(mktemp -d)
+  trap 'rm -rf "$SETUP_WORK"' EXIT
+  local work=$SETUP_WORK
   fetch_sources "$work"
   rm -rf "$prefix"; mkdir -p "$prefix"
   build_one "$work" libsdl3 "$SDL3_VERSION" "$prefix" -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF
