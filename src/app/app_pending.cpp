@@ -1,5 +1,4 @@
 #include "app.h"
 
-// Stand-ins for the save and print commands until they are built.
-void App::save() {}
+// Stand-in for the print command until it is built.
 void App::print() {}

@@ -9,8 +9,8 @@ namespace {
 
 constexpr float fallbackLineHeight = 18;
 constexpr float fallbackCharWidth = 8;
-constexpr float textMargin = 8;   // above and below the text
-constexpr float gutterGap = 10;   // between the gutter and the text
+constexpr float textMargin = 8; // above and below the text
+constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
 
 uint32_t packColor(SDL_Color c) {
@@ -33,7 +33,8 @@ int32_t segmentCount(const LineLayout& layout) {
     return std::max<int32_t>(1, static_cast<int32_t>(layout.segmentStarts.size()));
 }
 
-void fillRect(SDL_Renderer* renderer, float x, float y, float w, float h, SDL_Color c, uint8_t alpha) {
+void fillRect(SDL_Renderer* renderer, float x, float y, float w, float h, SDL_Color c,
+              uint8_t alpha) {
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha);
     const SDL_FRect r{x, y, w, h};
     SDL_RenderFillRect(renderer, &r);
@@ -174,7 +175,8 @@ int32_t EditorView::visualLinesBefore(int32_t lineIndex) const {
 int32_t EditorView::segmentOf(int32_t line, int32_t column) const {
     const std::vector<int32_t>& starts = layouts[line].segmentStarts;
     int32_t segment = 0;
-    for (size_t k = 1; k < starts.size() && starts[k] <= column; ++k) segment = static_cast<int32_t>(k);
+    for (size_t k = 1; k < starts.size() && starts[k] <= column; ++k)
+        segment = static_cast<int32_t>(k);
     return segment;
 }
 
@@ -198,7 +200,8 @@ TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
             const int32_t start = layout.segmentStarts[v];
             const int32_t end = segmentEnd(layout, v);
             int32_t offset = start;
-            for (int32_t n = 0; n < column && offset < end; ++n) offset = nextBoundary(layout.line, offset);
+            for (int32_t n = 0; n < column && offset < end; ++n)
+                offset = nextBoundary(layout.line, offset);
             return {static_cast<int32_t>(i), offset};
         }
         v -= segments;
@@ -208,9 +211,12 @@ TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
 
 void EditorView::ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect) {
     const float height = lineHeight();
-    const float y = static_cast<float>(visualLineOf(buffer.cursorLine, buffer.cursorColumn)) * height;
-    if (buffer.scroll > y) buffer.scroll = y;
-    else if (y + height > buffer.scroll + visibleHeight(rect)) buffer.scroll = y + height - visibleHeight(rect);
+    const float y =
+        static_cast<float>(visualLineOf(buffer.cursorLine, buffer.cursorColumn)) * height;
+    if (buffer.scroll > y)
+        buffer.scroll = y;
+    else if (y + height > buffer.scroll + visibleHeight(rect))
+        buffer.scroll = y + height - visibleHeight(rect);
     buffer.scroll = std::clamp(buffer.scroll, 0.0f, maxScroll(rect));
 }
 
@@ -262,8 +268,8 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
     }
     relayout(buffer, rect);
 
-    const SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.w),
-                        static_cast<int>(rect.h)};
+    const SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                        static_cast<int>(rect.w), static_cast<int>(rect.h)};
     SDL_SetRenderClipRect(renderer, &clip);
     const float height = lineHeight();
     const float cw = characterWidth();
@@ -281,8 +287,9 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 
     const bool selecting = buffer.hasSelection();
-    const bool anchorFirst = buffer.anchorLine < buffer.cursorLine ||
-                             (buffer.anchorLine == buffer.cursorLine && buffer.anchorColumn < buffer.cursorColumn);
+    const bool anchorFirst =
+        buffer.anchorLine < buffer.cursorLine ||
+        (buffer.anchorLine == buffer.cursorLine && buffer.anchorColumn < buffer.cursorColumn);
     const int32_t selStartLine = anchorFirst ? buffer.anchorLine : buffer.cursorLine;
     const int32_t selStartColumn = anchorFirst ? buffer.anchorColumn : buffer.cursorColumn;
     const int32_t selEndLine = anchorFirst ? buffer.cursorLine : buffer.anchorLine;
@@ -307,12 +314,15 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
             if (selecting && i >= selStartLine && i <= selEndLine) {
                 const int32_t a = i == selStartLine ? std::max(segStart, selStartColumn) : segStart;
                 const int32_t b = i == selEndLine ? std::min(segEnd, selEndColumn) : segEnd;
-                const bool highlighted = b > a || (i > selStartLine && i < selEndLine) ||
-                                         (i == selStartLine && selStartColumn <= segStart && selEndLine > i);
+                const bool highlighted =
+                    b > a || (i > selStartLine && i < selEndLine) ||
+                    (i == selStartLine && selStartColumn <= segStart && selEndLine > i);
                 if (highlighted) {
                     const int32_t reach = std::max(a, b);
-                    const float x1 = textX + static_cast<float>(codePointsBetween(layout, segStart, a)) * cw;
-                    float x2 = textX + static_cast<float>(codePointsBetween(layout, segStart, reach)) * cw;
+                    const float x1 =
+                        textX + static_cast<float>(codePointsBetween(layout, segStart, a)) * cw;
+                    float x2 =
+                        textX + static_cast<float>(codePointsBetween(layout, segStart, reach)) * cw;
                     if (i < selEndLine && reach >= length(layout.line)) x2 += cw; // the line break
                     fillRect(renderer, x1, y, std::max(x2 - x1, 2.0f), height, theme.link, 55);
                 }
@@ -321,12 +331,14 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
             if (k == 0) {
                 char number[16];
                 SDL_snprintf(number, sizeof number, "%d", i + 1);
-                SurfaceHandle surface(TTF_RenderText_Blended(font.get(), number, 0, theme.syntaxComment));
+                SurfaceHandle surface(
+                    TTF_RenderText_Blended(font.get(), number, 0, theme.syntaxComment));
                 if (surface) {
                     TextureHandle texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
                     if (texture) {
-                        const SDL_FRect dst{rect.x + gutter - 10 - static_cast<float>(surface->w), y,
-                                            static_cast<float>(surface->w), static_cast<float>(surface->h)};
+                        const SDL_FRect dst{rect.x + gutter - 10 - static_cast<float>(surface->w),
+                                            y, static_cast<float>(surface->w),
+                                            static_cast<float>(surface->h)};
                         SDL_RenderTexture(renderer, texture.get(), nullptr, &dst);
                     }
                 }
@@ -349,7 +361,9 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
             const LineLayout& layout = layouts[buffer.cursorLine];
             const int32_t segment = segmentOf(buffer.cursorLine, buffer.cursorColumn);
             const int32_t start = layout.segmentStarts.empty() ? 0 : layout.segmentStarts[segment];
-            const float x = textX + static_cast<float>(codePointsBetween(layout, start, buffer.cursorColumn)) * cw;
+            const float x =
+                textX +
+                static_cast<float>(codePointsBetween(layout, start, buffer.cursorColumn)) * cw;
             fillRect(renderer, x, rowY(v), 2, height - 2, theme.text, 255);
         }
     }
@@ -402,7 +416,8 @@ void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, flo
     dragSelecting = true;
 }
 
-bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect) {
+bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
+                           const SDL_FRect& rect) {
     const bool ctrl = key.mod & SDL_KMOD_CTRL;
     const bool shift = key.mod & SDL_KMOD_SHIFT;
     const auto anchorFollows = [&] {
@@ -451,8 +466,10 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, con
         return true;
     case SDLK_Z:
         if (!ctrl) return false;
-        if (shift) buffer.redo();
-        else buffer.undo();
+        if (shift)
+            buffer.redo();
+        else
+            buffer.undo();
         return true;
     case SDLK_HOME:
         if (ctrl) buffer.cursorLine = 0;
@@ -465,11 +482,15 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, con
         anchorFollows();
         return false;
     case SDLK_PAGEUP:
-    case SDLK_PAGEDOWN: buffer.moveLines(key.key == SDLK_PAGEDOWN, linesPerPage(rect), shift); return false;
+    case SDLK_PAGEDOWN:
+        buffer.moveLines(key.key == SDLK_PAGEDOWN, linesPerPage(rect), shift);
+        return false;
     case SDLK_LEFT:
     case SDLK_RIGHT:
-        if (ctrl) buffer.moveWord(key.key == SDLK_RIGHT, shift);
-        else buffer.moveChar(key.key == SDLK_RIGHT, shift);
+        if (ctrl)
+            buffer.moveWord(key.key == SDLK_RIGHT, shift);
+        else
+            buffer.moveChar(key.key == SDLK_RIGHT, shift);
         return false;
     case SDLK_UP:
     case SDLK_DOWN: moveVertical(buffer, key.key == SDLK_DOWN, shift); return false;
@@ -502,7 +523,8 @@ bool EditorView::handleEvent(const SDL_Event& event, TextBuffer& buffer, const S
     case SDL_EVENT_MOUSE_MOTION: {
         const float x = event.motion.x, y = event.motion.y;
         if (scrollbarDragging) {
-            buffer.scroll = scrollForThumbY(rect, visibleHeight(rect), maxScroll(rect), y - scrollbarGrabOffset);
+            buffer.scroll = scrollForThumbY(rect, visibleHeight(rect), maxScroll(rect),
+                                            y - scrollbarGrabOffset);
             return false;
         }
         scrollbarHovered = overScrollbar(rect, x, y);

@@ -15,7 +15,7 @@
 
 // The wrapped segments of one buffer line, with their textures once rendered.
 struct LineLayout {
-    std::string line;                  // the buffer line the segments were computed for
+    std::string line; // the buffer line the segments were computed for
     std::vector<int32_t> segmentStarts; // byte offsets; the first is 0
     std::vector<TextureHandle> textures; // one per segment once rendered; null for an empty one
     std::vector<int32_t> widths;
@@ -37,7 +37,8 @@ public:
     EditorView& operator=(const EditorView&) = delete;
 
     bool loadFont(const std::string& fontsFolder, float pointSize);
-    void draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect, const Theme& theme);
+    void draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect,
+              const Theme& theme);
     // True when the event was an editing command (the caller then refreshes the preview).
     bool handleEvent(const SDL_Event& event, TextBuffer& buffer, const SDL_FRect& rect);
     void resetCache();
@@ -77,7 +78,8 @@ public:
 private:
     bool handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect);
     void pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y);
-    TextPosition positionAtPoint(const TextBuffer& buffer, const SDL_FRect& rect, float x, float y) const;
+    TextPosition positionAtPoint(const TextBuffer& buffer, const SDL_FRect& rect, float x,
+                                 float y) const;
     // Index of the segment of a line that holds the column.
     int32_t segmentOf(int32_t line, int32_t column) const;
 };

@@ -32,22 +32,26 @@ int32_t previousBoundary(const std::string& line, int32_t column) {
 
 int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count) {
     int32_t offset = std::clamp(from, 0, length(line));
-    for (int32_t i = 0; i < count && offset < length(line); ++i) offset = nextBoundary(line, offset);
+    for (int32_t i = 0; i < count && offset < length(line); ++i)
+        offset = nextBoundary(line, offset);
     return offset;
 }
 
 int32_t countCodePoints(const std::string& line, int32_t from, int32_t to) {
     int32_t count = 0;
     to = std::min(to, length(line));
-    for (int32_t offset = std::max(from, 0); offset < to; offset = nextBoundary(line, offset)) ++count;
+    for (int32_t offset = std::max(from, 0); offset < to; offset = nextBoundary(line, offset))
+        ++count;
     return count;
 }
 
 void TextBuffer::setText(const std::string& text) {
     lines.assign(1, std::string());
     for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else if (c != '\r') lines.back().push_back(c);
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back().push_back(c);
     }
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
@@ -83,8 +87,8 @@ void TextBuffer::finishEdit() {
 
 void TextBuffer::selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
                                  int32_t& endColumn) const {
-    const bool anchorFirst = anchorLine < cursorLine ||
-                             (anchorLine == cursorLine && anchorColumn < cursorColumn);
+    const bool anchorFirst =
+        anchorLine < cursorLine || (anchorLine == cursorLine && anchorColumn < cursorColumn);
     startLine = anchorFirst ? anchorLine : cursorLine;
     startColumn = anchorFirst ? anchorColumn : cursorColumn;
     endLine = anchorFirst ? cursorLine : anchorLine;
@@ -101,8 +105,10 @@ void TextBuffer::insertText(const std::string& text) {
 
     std::vector<std::string> pieces(1);
     for (char c : text) {
-        if (c == '\n') pieces.emplace_back();
-        else if (c != '\r') pieces.back().push_back(c);
+        if (c == '\n')
+            pieces.emplace_back();
+        else if (c != '\r')
+            pieces.back().push_back(c);
     }
 
     std::string& line = lines[cursorLine];

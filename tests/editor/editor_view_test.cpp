@@ -70,7 +70,9 @@ protected:
     SDL_FRect paneFor(const TextBuffer& b, int columns, float height = 400) const {
         return SDL_FRect{0, 0, view.gutterWidth(b) + 10 + 14 + columns * charWidth + 0.5f, height};
     }
-    float textX(const TextBuffer& b, const SDL_FRect& r) const { return r.x + view.gutterWidth(b) + 10; }
+    float textX(const TextBuffer& b, const SDL_FRect& r) const {
+        return r.x + view.gutterWidth(b) + 10;
+    }
     float rowY(const SDL_FRect& r, int v, const TextBuffer& b) const {
         return r.y + 8 + v * lineHeight - b.scroll;
     }
@@ -90,14 +92,14 @@ TEST(WrapLineTest, Table) {
     };
     const Case cases[] = {
         {"", 8, {0}},
-        {"abcdefgh", 8, {0}},                      // exactly W fits
-        {"abcdefghi", 8, {0, 8}},                  // W + 1 without blanks
-        {"abc defghij", 8, {0, 4}},                // cut after the last blank, blank kept
-        {"ab cd efghij", 8, {0, 6}},               // the last blank before the limit
-        {"abcdefg hijk", 8, {0, 8}},               // blank is the W-th code point
-        {"abcdefgh ijk", 8, {0, 8}},               // blank right after the limit: hard cut
-        {"a\tbcdefghij", 8, {0, 2, 10}},           // a tab breaks like a space
-        {"ééééééééé", 8, {0, 16}},                 // code points, never splitting a sequence
+        {"abcdefgh", 8, {0}}, // exactly W fits
+        {"abcdefghi", 8, {0, 8}}, // W + 1 without blanks
+        {"abc defghij", 8, {0, 4}}, // cut after the last blank, blank kept
+        {"ab cd efghij", 8, {0, 6}}, // the last blank before the limit
+        {"abcdefg hijk", 8, {0, 8}}, // blank is the W-th code point
+        {"abcdefgh ijk", 8, {0, 8}}, // blank right after the limit: hard cut
+        {"a\tbcdefghij", 8, {0, 2, 10}}, // a tab breaks like a space
+        {"ééééééééé", 8, {0, 16}}, // code points, never splitting a sequence
         {"abcdefghijklmnopqrstuvwxyz", 8, {0, 8, 16, 24}},
         {"aaa bbb ccc ddd eee", 8, {0, 8, 16}},
     };
@@ -131,7 +133,8 @@ TEST_F(EditorViewTest, RelayoutFollowsEditsAndDropsSurplusLines) {
     ASSERT_EQ(view.layouts.size(), 3u);
     EXPECT_EQ(view.visualLineCount, 4);
     EXPECT_EQ(view.visualLinesBefore(2), 3);
-    EXPECT_EQ(view.visualLineOf(1, 8), 2) << "a column on a segment start belongs to the later segment";
+    EXPECT_EQ(view.visualLineOf(1, 8), 2)
+        << "a column on a segment start belongs to the later segment";
     b.cursorLine = 1;
     b.cursorColumn = 0;
     b.anchorLine = 2;
@@ -196,7 +199,9 @@ TEST_F(EditorViewTest, DragSelectsAndShiftClickExtends) {
     TextBuffer b = bufferOf("hello world\nsecond");
     const SDL_FRect pane{0, 0, 500, 300};
     const float x0 = textX(b, pane);
-    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 1 * charWidth, rowY(pane, 0, b) + 3), b, pane);
+    view.handleEvent(
+        buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 1 * charWidth, rowY(pane, 0, b) + 3), b,
+        pane);
     view.handleEvent(motionEvent(x0 + 3 * charWidth, rowY(pane, 1, b) + 3), b, pane);
     view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, 0, 0), b, pane);
     EXPECT_EQ(b.selectedText(), "ello world\nsec");
@@ -204,7 +209,9 @@ TEST_F(EditorViewTest, DragSelectsAndShiftClickExtends) {
     EXPECT_EQ(b.selectedText(), "ello world\nsec") << "motion after the release selects nothing";
 
     SDL_SetModState(SDL_KMOD_LSHIFT);
-    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 5 * charWidth, rowY(pane, 1, b) + 3), b, pane);
+    view.handleEvent(
+        buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 5 * charWidth, rowY(pane, 1, b) + 3), b,
+        pane);
     SDL_SetModState(SDL_KMOD_NONE);
     EXPECT_EQ(b.selectedText(), "ello world\nsecon");
 }
@@ -222,11 +229,11 @@ TEST_F(EditorViewTest, VerticalMovesKeepTheColumnWithinSegments) {
     };
     const Step steps[] = {
         {&down, 0, 12}, // "ijkl" holds four code points: the end of the line
-        {&down, 1, 2},  // "xy"
-        {&down, 2, 5},  // back at column 5
+        {&down, 1, 2}, // "xy"
+        {&down, 2, 5}, // back at column 5
         {&down, 2, 10}, // "ij": its end
         {&down, 2, 10}, // past the last visual line: the end of the text
-        {&up, 2, 2},    // the preferred column was cleared: column 2 of "ij" is its end
+        {&up, 2, 2}, // the preferred column was cleared: column 2 of "ij" is its end
         {&up, 1, 2},
     };
     for (const Step& s : steps) {
@@ -264,7 +271,8 @@ TEST_F(EditorViewTest, KeysAndTheirResults) {
         {"keypad enter", keyEvent(SDLK_KP_ENTER), true, "ab\n\ncd"},
         {"undo with nothing to undo", keyEvent(SDLK_Z, ctrl), true, "ab\ncd"},
         {"redo", keyEvent(SDLK_Y, ctrl), true, "ab\ncd"},
-        {"redo shift", keyEvent(SDLK_Z, SDL_Keymod(SDL_KMOD_RCTRL | SDL_KMOD_RSHIFT)), true, "ab\ncd"},
+        {"redo shift", keyEvent(SDLK_Z, SDL_Keymod(SDL_KMOD_RCTRL | SDL_KMOD_RSHIFT)), true,
+         "ab\ncd"},
         {"select all", keyEvent(SDLK_A, ctrl), false, "ab\ncd"},
         {"plain letter key", keyEvent(SDLK_Z), false, "ab\ncd"},
         {"cut without selection", keyEvent(SDLK_X, ctrl), false, "ab\ncd"},
@@ -273,12 +281,14 @@ TEST_F(EditorViewTest, KeysAndTheirResults) {
         {"page down", keyEvent(SDLK_PAGEDOWN), false, "ab\ncd"},
         {"word left", keyEvent(SDLK_LEFT, ctrl), false, "ab\ncd"},
         {"lone modifier", keyEvent(SDLK_LSHIFT), false, "ab\ncd"},
-        {"mouse wheel", [] {
+        {"mouse wheel",
+         [] {
              SDL_Event e{};
              e.type = SDL_EVENT_MOUSE_WHEEL;
              e.wheel.y = -1;
              return e;
-         }(), false, "ab\ncd"},
+         }(),
+         false, "ab\ncd"},
     };
     const SDL_FRect pane{0, 0, 400, 300};
     for (const Case& c : cases) {
@@ -388,7 +398,8 @@ TEST_F(EditorViewTest, DrawsTextSelectionAndLineBreaks) {
     view.draw(out.renderer(), b, pane, theme);
     const float x0 = textX(b, pane);
     const auto at = [&](float cells, int row) {
-        return out.pixel(static_cast<int>(x0 + cells * charWidth), static_cast<int>(rowY(pane, row, b) + 1));
+        return out.pixel(static_cast<int>(x0 + cells * charWidth),
+                         static_cast<int>(rowY(pane, row, b) + 1));
     };
     const SDL_Color background = theme.background;
     const auto isBackground = [&](SDL_Color c) {
@@ -410,7 +421,8 @@ TEST_F(EditorViewTest, DrawsTextSelectionAndLineBreaks) {
     EXPECT_EQ(gutter.b, theme.codeBackground.b);
     bool ink = false;
     for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + 4 * charWidth) && !ink; ++x)
-        for (int y = static_cast<int>(rowY(pane, 3, b)); y < static_cast<int>(rowY(pane, 4, b)) && !ink; ++y) {
+        for (int y = static_cast<int>(rowY(pane, 3, b));
+             y < static_cast<int>(rowY(pane, 4, b)) && !ink; ++y) {
             const SDL_Color c = out.pixel(x, y);
             ink = c.r < 120 && c.g < 120 && c.b < 120;
         }

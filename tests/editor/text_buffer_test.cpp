@@ -67,10 +67,8 @@ TEST(TextBufferTest, SetTextSplitsAtLineFeedsAndDropsCarriageReturns) {
         std::string text;
     };
     const Case cases[] = {
-        {"", {""}, ""},
-        {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
-        {"a\rb", {"ab"}, "ab"},
-        {"\n\n", {"", "", ""}, "\n\n"},
+        {"", {""}, ""},         {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
+        {"a\rb", {"ab"}, "ab"}, {"\n\n", {"", "", ""}, "\n\n"},
         {"x", {"x"}, "x"},
     };
     for (const Case& c : cases) {
@@ -157,25 +155,29 @@ TEST(TextBufferTest, Moves) {
         {"char collapses right", "a|bc^d", [](TextBuffer& b) { b.moveChar(true, false); }, "abc|d"},
         {"char collapses left", "a^bc|d", [](TextBuffer& b) { b.moveChar(false, false); }, "a|bcd"},
         {"word right", "|abc, def", [](TextBuffer& b) { b.moveWord(true, false); }, "abc|, def"},
-        {"word right again", "abc|, def", [](TextBuffer& b) { b.moveWord(true, false); }, "abc, def|"},
+        {"word right again", "abc|, def", [](TextBuffer& b) { b.moveWord(true, false); },
+         "abc, def|"},
         {"word left", "abc, def|", [](TextBuffer& b) { b.moveWord(false, false); }, "abc, |def"},
         {"word left over blanks", "abc, |def", [](TextBuffer& b) { b.moveWord(false, false); },
          "|abc, def"},
         {"word with accents", "|naïve_x1 y", [](TextBuffer& b) { b.moveWord(true, false); },
          "naïve_x1| y"},
-        {"word left accents", "x naïve|", [](TextBuffer& b) { b.moveWord(false, false); }, "x |naïve"},
+        {"word left accents", "x naïve|", [](TextBuffer& b) { b.moveWord(false, false); },
+         "x |naïve"},
         {"word right at end", "ab|\ncd", [](TextBuffer& b) { b.moveWord(true, false); }, "ab\n|cd"},
         {"word right end collapses", "a^b|\ncd", [](TextBuffer& b) { b.moveWord(true, false); },
          "ab|\ncd"},
         {"word right last line", "ab|", [](TextBuffer& b) { b.moveWord(true, false); }, "ab|"},
         {"word left at column 0", "ab\n|cd", [](TextBuffer& b) { b.moveWord(false, true); },
          "ab|\n^cd"},
-        {"word right keeps selection start", "^a|b cd", [](TextBuffer& b) { b.moveWord(true, true); },
-         "^ab| cd"},
+        {"word right keeps selection start", "^a|b cd",
+         [](TextBuffer& b) { b.moveWord(true, true); }, "^ab| cd"},
         {"page down", "ab|c\nd\néééé\nx", [](TextBuffer& b) { b.moveLines(true, 2, false); },
          "abc\nd\néé|éé\nx"},
-        {"page down clamps", "a|b\nc", [](TextBuffer& b) { b.moveLines(true, 50, false); }, "ab\nc|"},
-        {"page up extends", "ab\nc|d", [](TextBuffer& b) { b.moveLines(false, 0, true); }, "a|b\nc^d"},
+        {"page down clamps", "a|b\nc", [](TextBuffer& b) { b.moveLines(true, 50, false); },
+         "ab\nc|"},
+        {"page up extends", "ab\nc|d", [](TextBuffer& b) { b.moveLines(false, 0, true); },
+         "a|b\nc^d"},
     };
     for (const Case& c : cases) {
         TextBuffer b = make(c.before);
@@ -205,7 +207,7 @@ TEST(TextBufferTest, UndoGrouping) {
         const char* name;
         std::string before;
         std::function<void(TextBuffer&)> op;
-        size_t steps;          // undo steps recorded
+        size_t steps; // undo steps recorded
         std::string afterUndo; // the state after one undo
     };
     const Case cases[] = {
@@ -331,8 +333,8 @@ TEST(TextBufferTest, ClampCursor) {
 // Random operations: the invariants hold after every step, and undoing everything gives the
 // original text back.
 TEST(TextBufferTest, RandomOperationsKeepInvariants) {
-    const std::string pieces[] = {"a", "é", "😀", " ", "\t", "xy", "\n", "ab\ncd", "hello world",
-                                  "\r\n", "_"};
+    const std::string pieces[] = {"a",  "é",      "😀",           " ",    "\t", "xy",
+                                  "\n", "ab\ncd", "hello world", "\r\n", "_"};
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
         TextBuffer b;
@@ -344,9 +346,7 @@ TEST(TextBufferTest, RandomOperationsKeepInvariants) {
             const bool extend = rng() % 3 == 0;
             switch (op) {
             case 0:
-            case 1:
-                b.insertText(pieces[rng() % std::size(pieces)]);
-                break;
+            case 1: b.insertText(pieces[rng() % std::size(pieces)]); break;
             case 2: b.backspace(); break;
             case 3: b.deleteForward(); break;
             case 4: b.newLine(); break;
@@ -366,13 +366,15 @@ TEST(TextBufferTest, RandomOperationsKeepInvariants) {
                 const std::string& text = b.lines[line];
                 ASSERT_GE(column, 0);
                 ASSERT_LE(column, static_cast<int32_t>(text.size()));
-                if (column < static_cast<int32_t>(text.size()))
+                if (column < static_cast<int32_t>(text.size())) {
                     ASSERT_FALSE(isUtf8Continuation(static_cast<unsigned char>(text[column])))
                         << "seed " << seed << " step " << step;
+                }
             };
             checkPosition(b.cursorLine, b.cursorColumn);
             checkPosition(b.anchorLine, b.anchorColumn);
-            for (const std::string& line : b.lines) ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos);
+            for (const std::string& line : b.lines)
+                ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos);
             ASSERT_LE(b.undoStack.size(), 200u);
         }
         while (!b.undoStack.empty()) b.undo();
