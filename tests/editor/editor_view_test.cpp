@@ -161,6 +161,7 @@ TEST_F(EditorViewTest, ResetCacheBetweenBuffersWithTheSameRevisionAndLineCount) 
     view.draw(out.renderer(), second, pane, theme);
     EXPECT_EQ(view.layouts[0].line, "second");
     EXPECT_EQ(view.layouts[0].widths[0], static_cast<int>(textWidth(view.font.get(), "second")));
+    view.resetCache(); // its textures go before the renderer
 }
 
 TEST_F(EditorViewTest, ClicksPlaceTheCaret) {
@@ -433,4 +434,34 @@ TEST_F(EditorViewTest, DrawsTextSelectionAndLineBreaks) {
     view.draw(out.renderer(), b, SDL_FRect{0, 0, 200, 100}, theme);
     const SDL_Color outside = out.pixel(300, 150);
     EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+    view.resetCache(); // its textures go before the renderer
+}
+
+TEST_F(EditorViewTest, WheelScrollsThreeLinesPerNotchWithinBounds) {
+    OffscreenRenderer out(400, 300);
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\n";
+    TextBuffer b = bufferOf(text);
+    const SDL_FRect pane{0, 0, 400, 300};
+    SDL_WarpMouseInWindow(out.window(), 100, 100);
+    SDL_PumpEvents();
+    float x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x != 100 || y != 100) GTEST_SKIP() << "the offscreen driver does not move the pointer";
+    SDL_Event wheel{};
+    wheel.type = SDL_EVENT_MOUSE_WHEEL;
+    wheel.wheel.y = -1;
+    EXPECT_FALSE(view.handleEvent(wheel, b, pane));
+    EXPECT_FLOAT_EQ(b.scroll, 3 * lineHeight);
+    wheel.wheel.y = 2;
+    view.handleEvent(wheel, b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, 0) << "never above the top";
+    wheel.wheel.y = -1000;
+    view.handleEvent(wheel, b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, view.maxScroll(pane)) << "never past the maximum scroll";
+    // Outside the pane the wheel does nothing.
+    const SDL_FRect elsewhere{200, 0, 200, 300};
+    b.scroll = 0;
+    view.handleEvent(wheel, b, elsewhere);
+    EXPECT_FLOAT_EQ(b.scroll, 0);
 }
