@@ -98,8 +98,12 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
     struct stat leftover {};
     if (::lstat(temporary.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
         ::unlink(temporary.c_str());
-    const int fd =
-        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // An existing target's text stays private until the temporary carries its permissions; a
+    // new file gets the usual permissions of a newly created one (the umask applies).
+    struct stat current {};
+    const bool targetExists = ::stat(target.c_str(), &current) == 0;
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          targetExists ? 0600 : 0666);
     if (fd < 0) {
         error = "cannot create " + temporary;
         return false;
@@ -110,20 +114,13 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
         error = message;
         return false;
     };
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) return fail(writeFailed);
+    if (!writeAll(fd, text)) return fail(writeFailed);
+    // On stable storage before the rename, so a crash cannot leave an empty file in the target's
+    // place. A file system that cannot sync (EINVAL) keeps what the close makes of it.
+    if (::fsync(fd) != 0 && errno != EINVAL) return fail(writeFailed);
 
-    // The target's permissions, set on the private temporary before anyone else can open it; a
-    // new file gets the usual permissions of a newly created one.
-    struct stat current {};
-    mode_t mode;
-    if (::stat(target.c_str(), &current) == 0) {
-        mode = current.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    if (::fchmod(fd, mode) != 0) return fail(systemMessage(errno));
+    if (targetExists && ::fchmod(fd, current.st_mode & 07777) != 0)
+        return fail(systemMessage(errno));
     if (::close(fd) != 0) {
         ::unlink(temporary.c_str());
         error = writeFailed;
