@@ -45,6 +45,11 @@ struct MarkdownBuilder {
     int32_t row = -1;
     int32_t cell = -1;
     InlineTagJoiner pendingTag;
+    // An empty Run styled by `style`, rebuilt only after the style may have changed: text of one
+    // style arrives in many pieces and is compared with the last Run far more often than styled.
+    Run styled;
+    bool styledValid = false;
+    bool inTag = false; // inside applyInlineTag, which may change the style between emissions
 
     explicit MarkdownBuilder(std::vector<Block>& output) : out(&output) {}
 
@@ -53,7 +58,9 @@ struct MarkdownBuilder {
     void flushBlock();
     void addImage(const std::string& alt, const std::string& source);
     // Hands an unfinished inline tag over as it stands.
-    void flushPendingTag();
+    void flushPendingTag() {
+        if (!pendingTag.empty()) applyTag(pendingTag.take());
+    }
     void applyTag(const std::string& tag);
 };
 

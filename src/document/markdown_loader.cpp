@@ -203,6 +203,7 @@ void decrement(int32_t& counter) {
 int onEnterSpan(MD_SPANTYPE type, void* detail, void* userdata) {
     auto& b = *static_cast<MarkdownBuilder*>(userdata);
     b.flushPendingTag();
+    b.styledValid = false;
     switch (type) {
     case MD_SPAN_EM: ++b.style.em; break;
     case MD_SPAN_STRONG: ++b.style.strong; break;
@@ -224,6 +225,7 @@ int onEnterSpan(MD_SPANTYPE type, void* detail, void* userdata) {
 int onLeaveSpan(MD_SPANTYPE type, void*, void* userdata) {
     auto& b = *static_cast<MarkdownBuilder*>(userdata);
     b.flushPendingTag();
+    b.styledValid = false;
     switch (type) {
     case MD_SPAN_EM: decrement(b.style.em); break;
     case MD_SPAN_STRONG: decrement(b.style.strong); break;
@@ -333,11 +335,11 @@ void MarkdownBuilder::applyTag(const std::string& tag) {
     sink.emitText = inlineText;
     sink.emitImage = inlineImage;
     sink.emitLineBreak = inlineLineBreak;
+    inTag = true;
+    styledValid = false;
     applyInlineTag(tag, sink);
-}
-
-void MarkdownBuilder::flushPendingTag() {
-    if (!pendingTag.empty()) applyTag(pendingTag.take());
+    inTag = false;
+    styledValid = false;
 }
 
 std::vector<Run>& MarkdownBuilder::currentRuns() {
@@ -347,10 +349,7 @@ std::vector<Run>& MarkdownBuilder::currentRuns() {
             return cells[static_cast<size_t>(cell)].runs;
         }
     }
-    if (!open) {
-        current = Block{};
-        open = true;
-    }
+    if (!open) open = true; // a closed `current` is always a default Block: a paragraph
     return current.runs;
 }
 
@@ -360,14 +359,17 @@ void MarkdownBuilder::appendText(const char* text, size_t size) {
         return;
     }
     std::vector<Run>& runs = currentRuns();
-    Run run;
-    style.applyTo(run);
-    if (!runs.empty() && sameStyle(runs.back(), run)) {
+    if (!styledValid) {
+        styled = Run{};
+        style.applyTo(styled);
+        styledValid = !inTag;
+    }
+    if (!runs.empty() && sameStyle(runs.back(), styled)) {
         runs.back().text.append(text, size);
         return;
     }
+    Run& run = runs.emplace_back(styled);
     run.text.assign(text, size);
-    runs.push_back(std::move(run));
 }
 
 void MarkdownBuilder::addImage(const std::string& alt, const std::string& source) {
@@ -390,8 +392,16 @@ void MarkdownBuilder::addImage(const std::string& alt, const std::string& source
 
 void MarkdownBuilder::flushBlock() {
     if (!open) return;
-    out->push_back(std::move(current));
+    // The Runs grew one by one in `current`: the pushed Block gets them in a vector of their exact
+    // size, and the grown vector stays behind for the next Block, so most Blocks cost one
+    // allocation for their Runs instead of one per doubling.
+    std::vector<Run> runs = std::move(current.runs);
+    Block& pushed = out->emplace_back(std::move(current));
+    pushed.runs.reserve(runs.size());
+    for (Run& run : runs) pushed.runs.push_back(std::move(run));
+    runs.clear();
     current = Block{};
+    current.runs = std::move(runs);
     open = false;
 }
 
