@@ -272,50 +272,39 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
     return 0;
 }
 
-// Where a tag of raw HTML starts and what ends it, as md4c's raw HTML grammar has it.
-enum class TagForm { Element, Comment, Instruction, Cdata, Declaration };
-
-TagForm tagForm(std::string_view text) {
-    if (text.starts_with("<!--")) return TagForm::Comment;
-    if (text.starts_with("<?")) return TagForm::Instruction;
-    if (text.starts_with("<![CDATA[")) return TagForm::Cdata;
-    if (text.starts_with("<!")) return TagForm::Declaration;
-    return TagForm::Element;
+// What ends a piece of raw HTML other than an element tag, as md4c's grammar has it: comments,
+// processing instructions, CDATA sections and declarations may hold quotes and ">" freely.
+std::string_view terminator(std::string_view text) {
+    if (text.starts_with("<!--")) return "-->";
+    if (text.starts_with("<?")) return "?>";
+    if (text.starts_with("<![CDATA[")) return "]]>";
+    if (text.starts_with("<!")) return ">";
+    return {};
 }
 
 } // namespace
 
 bool InlineTagJoiner::add(const char* data, size_t size) {
     pending.append(data, size);
-    std::string_view text = pending;
-    switch (tagForm(text)) {
-    case TagForm::Comment:
-    case TagForm::Instruction:
-    case TagForm::Cdata: {
-        const std::string_view end = tagForm(text) == TagForm::Comment ? "-->"
-                                     : tagForm(text) == TagForm::Instruction ? "?>"
-                                                                             : "]]>";
-        // Start where the terminator could first be complete, so long tags are scanned once.
-        const size_t from = scanned > end.size() ? scanned - end.size() + 1 : 1;
+    const std::string_view end = terminator(pending);
+    if (!end.empty()) {
+        // Resume where a terminator could first be complete, so a long tag is scanned once.
+        const size_t from = scanned >= end.size() ? scanned - end.size() + 1 : 0;
         scanned = pending.size();
-        return text.find(end, from) != std::string_view::npos;
+        return pending.find(end, from) != std::string::npos;
     }
-    case TagForm::Declaration:
-    case TagForm::Element:
-        // A ">" inside a quoted attribute value does not end the tag; an unquoted value cannot
-        // hold a quote, so every quote opens or closes one.
-        for (; scanned < pending.size(); ++scanned) {
-            const char c = pending[scanned];
-            if (quote) {
-                if (c == quote) quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                ++scanned;
-                return true;
-            }
+    // An element tag ends at the first ">" outside a quoted attribute value. An unquoted value
+    // cannot hold a quote, so every quote opens or closes one.
+    for (; scanned < pending.size(); ++scanned) {
+        const char c = pending[scanned];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            ++scanned;
+            return true;
         }
-        return false;
     }
     return false;
 }

@@ -237,7 +237,8 @@ TEST(InlineTagJoinerTest, CommentsAndInstructionsEndAtTheirOwnTerminator) {
     EXPECT_FALSE(joiner.add("<![CDATA[ x >", 13));
     EXPECT_TRUE(joiner.add("]]>", 3));
     joiner.take();
-    EXPECT_TRUE(joiner.add("<!DOCTYPE html>", 15));
+    EXPECT_TRUE(joiner.add("<!don't>", 8)); // a declaration ends at its first ">"
+    EXPECT_EQ(joiner.take(), "<!don't>");
 }
 
 TEST(InlineTagJoinerTest, TakeHandsOverAnUnfinishedTagAndResets) {
