@@ -55,26 +55,6 @@ void loaderParseText(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(blocks.size());
 }
 
-// The same parse with the previous document's release left out of the timing: what building the
-// Blocks costs by itself, apart from freeing the ones they replace.
-void loaderParseTextFresh(benchmark::State& state) {
-    const std::string& text = sampleText();
-    if (text.empty()) {
-        state.SkipWithError("no fixtures found");
-        return;
-    }
-    MarkdownLoader loader;
-    for (auto _ : state) {
-        std::vector<Block> blocks;
-        loader.parseText(text, blocks);
-        benchmark::DoNotOptimize(blocks.data());
-        state.PauseTiming();
-        blocks = {};
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-
 int enterBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
 int leaveBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
 int enterSpan(MD_SPANTYPE, void*, void*) { return 0; }
@@ -104,6 +84,5 @@ void md4cBare(benchmark::State& state) {
 
 BENCHMARK(md4cBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(loaderParseText)->Unit(benchmark::kMillisecond);
-BENCHMARK(loaderParseTextFresh)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
