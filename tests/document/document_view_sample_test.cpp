@@ -105,3 +105,22 @@ TEST_F(SampleTest, RichDocumentLaysOutAndDraws) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SampleTest, ParsedMarkdownCopiesBackItsText) {
+    const std::string markdown =
+        "# Title\n\nSome *text* with `code` and a [link](https://example.com).\n\n"
+        "- one\n- two\n  1. nested\n\n> quoted\n\n---\n\n"
+        "```python\ndef f():\n  return\t1\n\n\nprint(f())\n```\n\n"
+        "| A | B |\n|---|---|\n| x | y |\n";
+    std::vector<Block> blocks;
+    ASSERT_TRUE(MarkdownLoader().parseText(markdown, blocks));
+    show(blocks);
+    view.selectAll();
+    EXPECT_EQ(view.selectedText(),
+              "Title\nSome text with  code  and a link.\none\ntwo\nnested\nquoted\n"
+              "def f():\n  return\t1\n\n\nprint(f())\nA B\nx y");
+}
+
+} // namespace
