@@ -36,12 +36,6 @@ int hexValue(char c) {
     return -1;
 }
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && isHtmlSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isHtmlSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
     if (text.size() < lowerPrefix.size()) return false;
     for (size_t i = 0; i < lowerPrefix.size(); ++i) {
@@ -52,52 +46,7 @@ bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
 
 uint8_t clampComponent(int32_t value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
 
-// Works on a view: styleColor tries the value of every color property it meets, so copies here
-// would add up.
-bool parseColorView(std::string_view value, InlineColor& color) {
-    value = trimmed(value);
-    if (value.empty()) return false;
-    if (value.front() == '#') return parseHexColor(std::string(value.substr(1)), color);
-
-    if (startsWithNoCase(value, "rgb")) {
-        const size_t open = value.find('(');
-        if (open == std::string_view::npos) return false;
-        const size_t close = value.find(')', open);
-        if (close == std::string_view::npos) return false;
-        int32_t components[3] = {0, 0, 0};
-        int read = 0;
-        size_t pieceStart = open + 1;
-        for (size_t i = open + 1; i < close && read < 3; ++i) {
-            if (value[i] != ',') continue;
-            const std::string piece(trimmed(value.substr(pieceStart, i - pieceStart)));
-            components[read++] = readNumber32(piece.c_str(), 10);
-            pieceStart = i + 1;
-        }
-        if (read < 3) {
-            const std::string piece(trimmed(value.substr(pieceStart, close - pieceStart)));
-            if (!piece.empty()) components[read] = readNumber32(piece.c_str(), 10);
-        }
-        color.red = clampComponent(components[0]);
-        color.green = clampComponent(components[1]);
-        color.blue = clampComponent(components[2]);
-        return true;
-    }
-
-    for (const NamedColor& named : colorNames) {
-        const std::string_view name = named.name;
-        if (value.size() == name.size() && startsWithNoCase(value, name)) {
-            color.red = named.red;
-            color.green = named.green;
-            color.blue = named.blue;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
-bool parseHexColor(const std::string& digits, InlineColor& color) {
+bool hexDigits(std::string_view digits, InlineColor& color) {
     if (digits.size() != 3 && digits.size() != 6) return false;
     int values[6];
     for (size_t i = 0; i < digits.size(); ++i) {
@@ -116,25 +65,130 @@ bool parseHexColor(const std::string& digits, InlineColor& color) {
     return true;
 }
 
-bool parseColor(const std::string& value, InlineColor& color) { return parseColorView(value, color); }
+// Reads colour values that are ranges of one text. A style attribute may hold many color
+// properties whose values overlap (a value runs to the next ";"), so the searches that may fail go
+// through cursors that remember their last answer: the whole style is read in linear time however
+// it is written.
+class ColorScan {
+public:
+    // text must be the contents of a std::string: numbers are read up to its terminating NUL.
+    explicit ColorScan(std::string_view scanned) : text(scanned) {}
+
+    // The first c at or after from, or the text's length.
+    struct Cursor {
+        char c;
+        bool valid = false;
+        size_t from = 0;
+        size_t at = 0;
+    };
+    size_t next(Cursor& cursor, size_t from) {
+        // No c lies in [cursor.from, cursor.at), so the answer for any from in that range holds.
+        if (cursor.valid && from >= cursor.from && from <= cursor.at) return cursor.at;
+        const size_t found = text.find(cursor.c, from);
+        cursor = Cursor{cursor.c, true, from, found == std::string_view::npos ? text.size() : found};
+        return cursor.at;
+    }
+
+    // The colour value in [begin, end), trimmed of HTML whitespace.
+    bool parse(size_t begin, size_t end, InlineColor& color) {
+        size_t start = begin;
+        while (start < end && isHtmlSpace(text[start])) ++start;
+        const size_t stop = std::max(trimmedEnd(end), start);
+        if (start == stop) return false;
+        const std::string_view value = text.substr(start, stop - start);
+        if (value.front() == '#') return hexDigits(value.substr(1), color);
+        if (startsWithNoCase(value, "rgb")) return parseRgb(start, stop, color);
+        for (const NamedColor& named : colorNames) {
+            const std::string_view name = named.name;
+            if (value.size() == name.size() && startsWithNoCase(value, name)) {
+                color.red = named.red;
+                color.green = named.green;
+                color.blue = named.blue;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::string_view text;
+    Cursor colon{':'};
+    Cursor semicolon{';'};
+
+private:
+    // A list of three numbers in parentheses; "rgba" with a fourth is read the same way. Once both
+    // parentheses are found the value is accepted, so the walk between them runs once per style.
+    bool parseRgb(size_t start, size_t stop, InlineColor& color) {
+        const size_t open = next(openParen, start);
+        if (open >= stop) return false;
+        const size_t close = next(closeParen, open);
+        if (close >= stop) return false;
+        int32_t components[3] = {0, 0, 0};
+        int read = 0;
+        size_t pieceStart = open + 1;
+        for (size_t i = open + 1; i < close && read < 3; ++i) {
+            if (text[i] != ',') continue;
+            components[read++] = number(pieceStart);
+            pieceStart = i + 1;
+        }
+        // The last piece, up to the ")"; a blank one reads as 0, like a missing one.
+        if (read < 3) components[read] = number(pieceStart);
+        color.red = clampComponent(components[0]);
+        color.green = clampComponent(components[1]);
+        color.blue = clampComponent(components[2]);
+        return true;
+    }
+
+    // The number of one piece of an rgb list: white space, a sign and decimal digits, up to the
+    // first other byte. The piece ends in a "," or ")", so reading stops inside it.
+    int32_t number(size_t start) const { return readNumber32(text.data() + start, 10); }
+
+    // The end of the text before end without trailing HTML whitespace.
+    size_t trimmedEnd(size_t end) {
+        if (!endMemo.valid || endMemo.end != end) {
+            size_t stop = end;
+            while (stop > 0 && isHtmlSpace(text[stop - 1])) --stop;
+            endMemo = {true, end, stop};
+        }
+        return endMemo.stop;
+    }
+
+    struct EndMemo {
+        bool valid = false;
+        size_t end = 0;
+        size_t stop = 0;
+    };
+    Cursor openParen{'('};
+    Cursor closeParen{')'};
+    EndMemo endMemo;
+};
+
+} // namespace
+
+bool parseHexColor(const std::string& digits, InlineColor& color) { return hexDigits(digits, color); }
+
+bool parseColor(const std::string& value, InlineColor& color) {
+    ColorScan scan(value);
+    return scan.parse(0, value.size(), color);
+}
 
 bool styleColor(const std::string& style, InlineColor& color) {
     const std::string folded = toLower(style);
-    const std::string_view view = style;
+    ColorScan scan(style);
+    size_t lastColon = std::string::npos;
     size_t search = 0;
     while (folded.size() >= 5 && search <= folded.size() - 5) {
         const size_t at = folded.find("color", search);
         if (at == std::string::npos) return false;
-        const size_t colon = folded.find(':', at + 5);
+        const size_t colon = scan.next(scan.colon, at + 5);
         // No colon after this occurrence means none after any later one either.
-        if (colon == std::string::npos) return false;
+        if (colon == folded.size()) return false;
         // "background-color" and the like are other properties.
         const bool startsProperty =
             at == 0 || folded[at - 1] == ';' || folded[at - 1] == '{' || isHtmlSpace(folded[at - 1]);
-        if (startsProperty) {
-            const size_t semicolon = folded.find(';', colon + 1);
-            const size_t valueEnd = semicolon == std::string::npos ? folded.size() : semicolon;
-            if (parseColorView(view.substr(colon + 1, valueEnd - colon - 1), color)) return true;
+        // Occurrences that share a colon share a value: it has been tried already.
+        if (startsProperty && colon != lastColon) {
+            lastColon = colon;
+            if (scan.parse(colon + 1, scan.next(scan.semicolon, colon + 1), color)) return true;
         }
         search = at + 5;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,96 @@ TEST(HtmlColorTest, TagColorPrefersStyleAndFallsBackToColor) {
         EXPECT_EQ(color.green, c.green) << c.tag;
         EXPECT_EQ(color.blue, c.blue) << c.tag;
     }
+}
+
+// The colour rules read literally, with a search per step: an oracle for the single-pass reader.
+bool referenceColor(const std::string& raw, InlineColor& color) {
+    const std::string value = trimHtmlSpace(raw);
+    if (value.empty()) return false;
+    if (value[0] == '#') return parseHexColor(value.substr(1), color);
+    const std::string lower = toLower(value);
+    if (lower.rfind("rgb", 0) == 0) {
+        const size_t open = value.find('(');
+        if (open == std::string::npos) return false;
+        const size_t close = value.find(')', open);
+        if (close == std::string::npos) return false;
+        int32_t c[3] = {0, 0, 0};
+        int read = 0;
+        std::string piece;
+        for (size_t i = open + 1; i < close && read < 3; ++i) {
+            if (value[i] == ',') {
+                c[read++] = readNumber32(trimHtmlSpace(piece).c_str(), 10);
+                piece.clear();
+            } else {
+                piece.push_back(value[i]);
+            }
+        }
+        if (read < 3 && !trimHtmlSpace(piece).empty()) c[read] = readNumber32(trimHtmlSpace(piece).c_str(), 10);
+        color.red = static_cast<uint8_t>(c[0] < 0 ? 0 : c[0] > 255 ? 255 : c[0]);
+        color.green = static_cast<uint8_t>(c[1] < 0 ? 0 : c[1] > 255 ? 255 : c[1]);
+        color.blue = static_cast<uint8_t>(c[2] < 0 ? 0 : c[2] > 255 ? 255 : c[2]);
+        return true;
+    }
+    const std::string names[] = {"red", "navy", "grey"};
+    for (const std::string& name : names) {
+        if (lower == name) return parseColor(name, color);
+    }
+    return false;
+}
+
+bool referenceStyle(const std::string& style, InlineColor& color) {
+    const std::string lower = toLower(style);
+    size_t search = 0;
+    while (lower.size() >= 5 && search <= lower.size() - 5) {
+        const size_t at = lower.find("color", search);
+        if (at == std::string::npos) return false;
+        const size_t colon = lower.find(':', at);
+        const bool counts = (at == 0 || lower[at - 1] == ';' || lower[at - 1] == '{' ||
+                             isHtmlSpace(lower[at - 1])) &&
+                            colon != std::string::npos;
+        if (counts) {
+            const size_t semi = lower.find(';', colon + 1);
+            const size_t end = semi == std::string::npos ? style.size() : semi;
+            if (referenceColor(style.substr(colon + 1, end - colon - 1), color)) return true;
+        }
+        search = at + 5;
+    }
+    return false;
+}
+
+TEST(HtmlColorTest, StyleReaderAgreesWithTheRulesOnRandomStyles) {
+    // Declarations of random parts, so that color properties, colons and semicolons meet often.
+    const std::vector<std::string> before = {"", " ", ";", "{", "background-", "x", "\t"};
+    const std::vector<std::string> pieces = {
+        "color", ":", ";", " ", "\t", "\v", "#", "f80", "12", "abcdef", "g", "rgb", "RGBA", "(",
+        ")", ",", "-", "+", "300", "7", "%", "red", "navy", "grey", "!important", "x"};
+    std::mt19937 random(12345);
+    int accepted = 0;
+    for (int i = 0; i < 30000; ++i) {
+        std::string style;
+        const int declarations = static_cast<int>(random() % 4);
+        for (int d = 0; d < declarations; ++d) {
+            style += before[random() % before.size()] + "color";
+            if (random() % 4 != 0) style += ":";
+            const int count = static_cast<int>(random() % 6);
+            for (int j = 0; j < count; ++j) style += pieces[random() % pieces.size()];
+        }
+        InlineColor expected = sentinel();
+        InlineColor actual = sentinel();
+        const bool expectedOk = referenceStyle(style, expected);
+        ASSERT_EQ(styleColor(style, actual), expectedOk) << style;
+        ASSERT_EQ(actual.red, expected.red) << style;
+        ASSERT_EQ(actual.green, expected.green) << style;
+        ASSERT_EQ(actual.blue, expected.blue) << style;
+        accepted += expectedOk ? 1 : 0;
+        InlineColor direct = sentinel();
+        InlineColor reference = sentinel();
+        ASSERT_EQ(parseColor(style, direct), referenceColor(style, reference)) << style;
+        ASSERT_EQ(direct.red, reference.red) << style;
+        ASSERT_EQ(direct.green, reference.green) << style;
+        ASSERT_EQ(direct.blue, reference.blue) << style;
+    }
+    EXPECT_GT(accepted, 200); // the generator does reach valid colours
 }
 
 } // namespace
