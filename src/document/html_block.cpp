@@ -35,23 +35,20 @@ bool endsVisible(const std::vector<Run>* runs) {
     return !text.empty() && !isHtmlSpace(text.back());
 }
 
-// Case-insensitive search for a lower-case needle, first or last occurrence.
-size_t findNoCase(std::string_view text, std::string_view needle, size_t from = 0) {
-    if (needle.size() > text.size()) return std::string::npos;
-    for (size_t pos = from; pos + needle.size() <= text.size(); ++pos) {
-        size_t i = 0;
-        while (i < needle.size() && lowerAscii(text[pos + i]) == needle[i]) ++i;
-        if (i == needle.size()) return pos;
+// Whether text holds the lower-case needle at pos, compared case-insensitively.
+bool startsWithNoCase(std::string_view text, size_t pos, std::string_view needle) {
+    if (pos > text.size() || needle.size() > text.size() - pos) return false;
+    for (size_t i = 0; i < needle.size(); ++i) {
+        if (lowerAscii(text[pos + i]) != needle[i]) return false;
     }
-    return std::string::npos;
+    return true;
 }
 
+// The last case-insensitive occurrence of a lower-case needle.
 size_t rfindNoCase(std::string_view text, std::string_view needle) {
     if (needle.size() > text.size()) return std::string::npos;
     for (size_t pos = text.size() - needle.size() + 1; pos-- > 0;) {
-        size_t i = 0;
-        while (i < needle.size() && lowerAscii(text[pos + i]) == needle[i]) ++i;
-        if (i == needle.size()) return pos;
+        if (startsWithNoCase(text, pos, needle)) return pos;
     }
     return std::string::npos;
 }
@@ -269,7 +266,7 @@ void HtmlBuilder::addPreBlock(const std::string& html, size_t start, size_t end,
     // A code element that opens the content may name the language and is not part of the code.
     size_t first = 0;
     while (first < content.size() && isHtmlSpace(content[first])) ++first;
-    if (findNoCase(content, "<code", first) == first) {
+    if (startsWithNoCase(content, first, "<code")) {
         const size_t gt = content.find('>', first);
         if (gt != std::string::npos) {
             const HtmlTag codeTag = parseTag(content.substr(first, gt - first + 1));

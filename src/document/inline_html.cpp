@@ -43,11 +43,28 @@ void applyInlineTag(const std::string& tagText, const InlineHtmlSink& sink) {
 
 void applyInlineTag(const HtmlTag& tag, const InlineHtmlSink& sink) {
     // A comment or declaration parses to a name such as "!--", which matches nothing below.
-    if (tag.name.empty() || sink.style == nullptr) return;
-    InlineStyle& style = *sink.style;
     const std::string& name = tag.name;
+    if (name.empty()) return;
     const bool closing = tag.closing; // a self-closing tag acts as an opening one
 
+    if (name == "br") {
+        if (sink.emitLineBreak) sink.emitLineBreak(sink.target);
+        return;
+    }
+    if (name == "q") {
+        if (sink.emitText) sink.emitText(sink.target, closing ? "\xE2\x80\x9D" : "\xE2\x80\x9C");
+        return;
+    }
+    if (name == "img") {
+        if (sink.emitImage) {
+            std::string alt = tag.attribute("alt");
+            if (alt.empty()) alt = tag.attribute("title");
+            sink.emitImage(sink.target, alt, tag.attribute("src"));
+        }
+        return;
+    }
+    if (sink.style == nullptr) return;
+    InlineStyle& style = *sink.style;
     if (isOneOf(name, {"b", "strong"})) {
         step(style.strong, closing);
     } else if (isOneOf(name, {"i", "em", "cite", "var", "dfn"})) {
@@ -60,10 +77,6 @@ void applyInlineTag(const HtmlTag& tag, const InlineHtmlSink& sink) {
         step(style.underline, closing);
     } else if (name == "mark") {
         step(style.mark, closing);
-    } else if (name == "br") {
-        if (sink.emitLineBreak) sink.emitLineBreak(sink.target);
-    } else if (name == "q") {
-        if (sink.emitText) sink.emitText(sink.target, closing ? "\xE2\x80\x9D" : "\xE2\x80\x9C");
     } else if (name == "a") {
         if (!closing) {
             style.links.push_back(tag.attribute("href"));
@@ -77,12 +90,6 @@ void applyInlineTag(const HtmlTag& tag, const InlineHtmlSink& sink) {
             style.colors.push_back(tag.color());
         } else if (!style.colors.empty()) {
             style.colors.pop_back();
-        }
-    } else if (name == "img") {
-        if (sink.emitImage) {
-            std::string alt = tag.attribute("alt");
-            if (alt.empty()) alt = tag.attribute("title");
-            sink.emitImage(sink.target, alt, tag.attribute("src"));
         }
     }
 }

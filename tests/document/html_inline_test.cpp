@@ -164,6 +164,16 @@ TEST(HtmlInlineTest, AbsentCallbacksEmitNothing) {
     applyInlineTag("<img src=x>", sink);
     applyInlineTag("<b>", sink);
     EXPECT_EQ(style.strong, 1);
+
+    // Without a style, style tags do nothing and emissions still happen.
+    Recorder r;
+    InlineHtmlSink noStyle = r.sink();
+    noStyle.style = nullptr;
+    applyInlineTag("<b>", noStyle);
+    applyInlineTag("<span style='color:red'>", noStyle);
+    applyInlineTag("<br>", noStyle);
+    EXPECT_EQ(r.style.strong, 0);
+    EXPECT_EQ(r.runs.size(), 1u);
 }
 
 TEST(HtmlInlineTest, InlineTagNames) {
