@@ -14,7 +14,7 @@ step() { printf '== setup: %s\n' "$*" >&2; }
 fail() { printf '== setup FAILED: %s\n' "$*" >&2; exit 1; }
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git ca-certificates clang
+  build-essential cmake ninja-build pkg-config git ca-certificates clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
   libxkbcommon-dev libxtst-dev libfreetype-dev libharfbuzz-dev
@@ -116,9 +116,9 @@ main() {
     echo "prefix: "; return 0
   fi
 
-  local work
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
+  SETUP_WORK=$(mktemp -d)
+  trap 'rm -rf "$SETUP_WORK"' EXIT
+  local work=$SETUP_WORK
   fetch_sources "$work"
   rm -rf "$prefix"; mkdir -p "$prefix"
   build_one "$work" libsdl3 "$SDL3_VERSION" "$prefix" -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF

@@ -136,16 +136,3 @@ SDL_FRect App::editButtonRect() const {
     return {content.x + content.w - editButtonSize - editButtonMargin,
             content.y + content.h - editButtonSize - editButtonMargin, editButtonSize, editButtonSize};
 }
-
-// --- stand-ins, each replaced by the documents, events and tab bar code
-
-void App::handleEvent(const SDL_Event& event) {
-    if (event.type == SDL_EVENT_QUIT) running = false;
-    if (event.type == SDL_EVENT_KEY_DOWN && event.key.key == SDLK_ESCAPE) running = false;
-}
-
-void App::openDocument(const std::string&) {}
-void App::setMode(int32_t newMode) { mode = newMode; }
-void App::refreshPreview() { previewDeadline = 0; }
-void App::drawTabBar(int) {}
-void App::drawEditButton() {}

@@ -28,8 +28,9 @@ struct Document {
 
 // Where a tab was drawn in the last frame.
 struct TabGeometry {
-    SDL_FRect rect{};
-    SDL_FRect closeRect{};
+    float x = 0;
+    float width = 0;
+    float closeX = 0; // left edge of the close cross's 14-pixel click area
 };
 
 class App {
@@ -49,11 +50,21 @@ public:
     SDL_FRect editButtonRect() const;
 
     void handleEvent(const SDL_Event& event);
+
     void openDocument(const std::string& path);
+    void activateDocument(int32_t index);
+    void closeDocument(int32_t index);
+    int32_t tabAt(float x, float y) const;
     void setMode(int32_t newMode);
+    void loadEditorText(int32_t index);
     void refreshPreview();
+
     void drawTabBar(int width);
     void drawEditButton();
+    void updateTitle();
+
+    void save();
+    void print();
 
     WindowHandle window;
     RendererHandle renderer;
@@ -72,8 +83,20 @@ public:
     FontHandle uiFont;
     std::vector<TabGeometry> tabGeometry;
     std::string newerVersion;
+    // The document whose edit armed the preview deadline; -1 when none is armed.
+    int32_t previewIndex = -1;
 
 private:
+    bool editorInUse() const { return mode == 1 && activeIndex >= 0; }
+    void armPreview();
+    void handleKeyDown(const SDL_KeyboardEvent& key);
+    void handleDocumentViewKey(const SDL_KeyboardEvent& key);
+    void handleMouseMotion(const SDL_MouseMotionEvent& motion, const SDL_Event& event);
+    void handleButtonDown(const SDL_MouseButtonEvent& button, const SDL_Event& event);
+    void handleButtonUp(const SDL_Event& event);
+    void handleWheel(const SDL_Event& event);
+    void showOpenFileDialog();
+    void showDocument(int32_t index);
     float tabBarHeight() const;
     void outputSize(float& w, float& h) const;
 };

@@ -20,6 +20,29 @@ public:
     void setScroll(float value) { scrollOffset = value; }
     void draw(int width, int height);
 
+    void clearSelection() {}
+    bool hasSelection() const { return false; }
+    std::string selectedText() const { return {}; }
+    void selectAll() {}
+    void moveChar(bool, bool) {}
+    void moveWord(bool, bool) {}
+    void moveLine(bool, bool) {}
+    void moveToLineEdge(bool, bool) {}
+    void moveToDocumentEdge(bool, bool) {}
+    bool pressScrollbar(float, float) { return false; }
+    void selectLineAt(float, float) {}
+    void selectPieceAt(float, float) {}
+    void extendTo(float, float) {}
+    void pressAt(float, float) {}
+    void dragScrollbar(float) {}
+    void hoverScrollbar(float, float) {}
+    void dragTo(float, float) {}
+    void releaseScrollbar() {}
+    void endMouseSelect() {}
+    void scrollByWheel(float) {}
+    bool mouseSelecting = false;
+    bool scrollbarDragging = false;
+
     SDL_Renderer* renderer = nullptr;
     FontHandle regularFont;
     Theme theme;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -94,12 +95,13 @@ std::string decodeEntities(const std::string& text) {
             out.push_back(text[i++]);
             continue;
         }
-        const size_t semi = text.find(';', i);
-        if (semi == std::string::npos || semi - i > 12) {
+        // Look no further than a reference can reach, so a text full of "&" stays linear.
+        const size_t semi = std::string_view(text).substr(i, 13).find(';');
+        if (semi == std::string_view::npos) {
             out.push_back(text[i++]);
             continue;
         }
-        const std::string name = text.substr(i + 1, semi - i - 1);
+        const std::string name = text.substr(i + 1, semi - 1);
         bool decoded = false;
         if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() >= 2 && (name[1] == 'x' || name[1] == 'X');
@@ -118,7 +120,7 @@ std::string decodeEntities(const std::string& text) {
             }
         }
         if (decoded) {
-            i = semi + 1;
+            i += semi + 1;
         } else {
             out.push_back(text[i++]);
         }

@@ -1,5 +1,69 @@
 #include "editor_view.h"
 
+#include "scrollbar.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr float fallbackLineHeight = 18;
+constexpr float fallbackCharWidth = 8;
+constexpr float textMargin = 8; // above and below the text
+constexpr float gutterGap = 10; // between the gutter and the text
+constexpr int32_t minWrapWidth = 8;
+
+uint32_t packColor(SDL_Color c) {
+    return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
+}
+
+int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
+
+int32_t nextBoundary(const std::string& line, int32_t offset) {
+    int32_t i = offset + 1;
+    while (i < length(line) && isUtf8Continuation(static_cast<unsigned char>(line[i]))) ++i;
+    return std::min(i, length(line));
+}
+
+int32_t segmentEnd(const LineLayout& layout, size_t k) {
+    return k + 1 < layout.segmentStarts.size() ? layout.segmentStarts[k + 1] : length(layout.line);
+}
+
+int32_t segmentCount(const LineLayout& layout) {
+    return std::max<int32_t>(1, static_cast<int32_t>(layout.segmentStarts.size()));
+}
+
+void fillRect(SDL_Renderer* renderer, float x, float y, float w, float h, SDL_Color c,
+              uint8_t alpha) {
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, alpha);
+    const SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRect(renderer, &r);
+}
+
+} // namespace
+
+std::vector<int32_t> wrapLine(const std::string& line, int32_t width) {
+    std::vector<int32_t> starts{0};
+    int32_t start = 0, count = 0, candidate = -1;
+    int32_t i = 0;
+    while (i < length(line)) {
+        const char c = line[i];
+        i = nextBoundary(line, i);
+        ++count;
+        if (c == ' ' || c == '\t') candidate = i;
+        if (count == width && i < length(line)) {
+            const int32_t cut = candidate > start && candidate < i ? candidate : i;
+            starts.push_back(cut);
+            start = i = cut;
+            count = 0;
+            candidate = -1;
+        }
+    }
+    return starts;
+}
+
+EditorView::~EditorView() { resetCache(); }
+
 bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
     const std::string path = fontsFolder + "/JetBrainsMonoNerdFont-Regular.ttf";
     font.reset(TTF_OpenFont(path.c_str(), pointSize));
@@ -9,8 +73,482 @@ bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
     }
     int w = 0, h = 0;
     TTF_GetStringSize(font.get(), "0", 1, &w, &h);
-    charWidth = w < 1 ? 8.0f : static_cast<float>(w);
+    charWidth = w < 1 ? fallbackCharWidth : static_cast<float>(w);
     return true;
 }
 
-void EditorView::draw(SDL_Renderer*, TextBuffer&, const SDL_FRect&, const Theme&) {}
+float EditorView::lineHeight() const {
+    if (!font) return fallbackLineHeight;
+    const int h = TTF_GetFontHeight(font.get());
+    return h < 1 ? fallbackLineHeight : static_cast<float>(h + 2);
+}
+
+float EditorView::characterWidth() const { return charWidth > 0 ? charWidth : fallbackCharWidth; }
+
+float EditorView::gutterWidth(const TextBuffer& buffer) const {
+    int digits = 0;
+    for (size_t n = buffer.lines.size(); n > 0; n /= 10) ++digits;
+    return static_cast<float>(std::max(digits, 2)) * characterWidth() + 20;
+}
+
+float EditorView::maxScroll(const SDL_FRect& rect) const {
+    return std::max(0.0f, static_cast<float>(visualLineCount) * lineHeight() - visibleHeight(rect));
+}
+
+int EditorView::linesPerPage(const SDL_FRect& rect) const {
+    return std::max(1, static_cast<int>(visibleHeight(rect) / lineHeight()));
+}
+
+int32_t EditorView::wrapWidth(const TextBuffer& buffer, const SDL_FRect& rect) const {
+    const float room = rect.w - gutterWidth(buffer) - gutterGap - scrollbarHitStrip;
+    return std::max(minWrapWidth, static_cast<int32_t>(room / characterWidth()));
+}
+
+void EditorView::clearLineLayout(LineLayout& layout) {
+    layout.textures.clear();
+    layout.widths.clear();
+    layout.heights.clear();
+    layout.segmentStarts.clear();
+    layout.valid = false;
+}
+
+void EditorView::resetCache() {
+    for (LineLayout& layout : layouts) clearLineLayout(layout);
+    layouts.clear();
+    cachedRevision = 0;
+    cachedWrapWidth = 0;
+    visualLineCount = 0;
+}
+
+void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
+    const int32_t width = wrapWidth(buffer, rect);
+    if (cachedRevision == buffer.revision && cachedWrapWidth == width &&
+        layouts.size() == buffer.lines.size())
+        return;
+    layouts.resize(buffer.lines.size());
+    visualLineCount = 0;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        LineLayout& layout = layouts[i];
+        const std::string& line = buffer.lines[i];
+        if (!(layout.valid && cachedWrapWidth == width && layout.line == line)) {
+            clearLineLayout(layout);
+            layout.line = line;
+            layout.valid = true;
+            layout.segmentStarts = line.empty() ? std::vector<int32_t>{0} : wrapLine(line, width);
+        }
+        visualLineCount += segmentCount(layout);
+    }
+    cachedRevision = buffer.revision;
+    cachedWrapWidth = width;
+}
+
+void EditorView::renderLine(SDL_Renderer* renderer, int32_t lineIndex, const Theme& theme) {
+    LineLayout& layout = layouts[lineIndex];
+    const size_t segments = layout.segmentStarts.size();
+    if (layout.textures.size() == segments) return;
+    layout.textures.clear();
+    layout.textures.resize(segments);
+    layout.widths.assign(segments, 0);
+    layout.heights.assign(segments, 0);
+    if (!font) return;
+    for (size_t k = 0; k < segments; ++k) {
+        const int32_t from = layout.segmentStarts[k];
+        const int32_t to = segmentEnd(layout, k);
+        if (to <= from) continue;
+        SurfaceHandle surface(TTF_RenderText_Blended(font.get(), layout.line.data() + from,
+                                                     static_cast<size_t>(to - from), theme.text));
+        if (!surface) continue;
+        layout.textures[k].reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
+        if (!layout.textures[k]) continue;
+        layout.widths[k] = surface->w;
+        layout.heights[k] = surface->h;
+    }
+}
+
+int32_t EditorView::visualLinesBefore(int32_t lineIndex) const {
+    int32_t count = 0;
+    const int32_t end = std::min(lineIndex, static_cast<int32_t>(layouts.size()));
+    for (int32_t i = 0; i < end; ++i) count += segmentCount(layouts[i]);
+    return count;
+}
+
+int32_t EditorView::segmentOf(int32_t line, int32_t column) const {
+    const std::vector<int32_t>& starts = layouts[line].segmentStarts;
+    int32_t segment = 0;
+    for (size_t k = 1; k < starts.size() && starts[k] <= column; ++k)
+        segment = static_cast<int32_t>(k);
+    return segment;
+}
+
+int32_t EditorView::visualLineOf(int32_t line, int32_t column) const {
+    if (line < 0 || line >= static_cast<int32_t>(layouts.size())) return 0;
+    return visualLinesBefore(line) + segmentOf(line, column);
+}
+
+int32_t EditorView::codePointsBetween(const LineLayout& layout, int32_t from, int32_t to) const {
+    return countCodePoints(layout.line, from, to);
+}
+
+TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
+    if (layouts.empty()) return {};
+    int32_t v = std::max(visualLine, 0);
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        const LineLayout& layout = layouts[i];
+        const int32_t segments = segmentCount(layout);
+        if (v < segments) {
+            if (layout.segmentStarts.empty()) return {static_cast<int32_t>(i), 0};
+            const int32_t start = layout.segmentStarts[v];
+            const int32_t end = segmentEnd(layout, v);
+            int32_t offset = start;
+            for (int32_t n = 0; n < column && offset < end; ++n)
+                offset = nextBoundary(layout.line, offset);
+            return {static_cast<int32_t>(i), offset};
+        }
+        v -= segments;
+    }
+    return {static_cast<int32_t>(layouts.size()) - 1, length(layouts.back().line)};
+}
+
+void EditorView::ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect) {
+    const float height = lineHeight();
+    const float y =
+        static_cast<float>(visualLineOf(buffer.cursorLine, buffer.cursorColumn)) * height;
+    if (buffer.scroll > y)
+        buffer.scroll = y;
+    else if (y + height > buffer.scroll + visibleHeight(rect))
+        buffer.scroll = y + height - visibleHeight(rect);
+    buffer.scroll = std::clamp(buffer.scroll, 0.0f, maxScroll(rect));
+}
+
+void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
+    buffer.clampCursor();
+    const int32_t v = visualLineOf(buffer.cursorLine, buffer.cursorColumn);
+    if (buffer.preferredColumn < 0) {
+        int32_t n = buffer.cursorColumn;
+        if (buffer.cursorLine < static_cast<int32_t>(layouts.size())) {
+            const LineLayout& layout = layouts[buffer.cursorLine];
+            const int32_t segment = segmentOf(buffer.cursorLine, buffer.cursorColumn);
+            const int32_t start = layout.segmentStarts.empty() ? 0 : layout.segmentStarts[segment];
+            n = codePointsBetween(layout, start, buffer.cursorColumn);
+        }
+        buffer.preferredColumn = n;
+    }
+    const int32_t target = down ? v + 1 : v - 1;
+    if (target < 0 || target >= visualLineCount) {
+        if (down) {
+            buffer.cursorLine = static_cast<int32_t>(buffer.lines.size()) - 1;
+            buffer.cursorColumn = length(buffer.lines.back());
+        } else {
+            buffer.cursorLine = buffer.cursorColumn = 0;
+        }
+        buffer.preferredColumn = -1;
+    } else {
+        const TextPosition p = positionAt(target, buffer.preferredColumn);
+        buffer.cursorLine = p.line;
+        buffer.cursorColumn = p.column;
+        buffer.clampCursor();
+    }
+    if (!extend) {
+        buffer.anchorLine = buffer.cursorLine;
+        buffer.anchorColumn = buffer.cursorColumn;
+    }
+}
+
+bool EditorView::overScrollbar(const SDL_FRect& rect, float x, float y) const {
+    const float right = rect.x + rect.w;
+    return x >= right - scrollbarHitStrip && x <= right && y >= rect.y && y <= rect.y + rect.h;
+}
+
+void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect,
+                      const Theme& theme) {
+    if (!font || rect.w <= 0) return;
+    if (textColor != packColor(theme.text)) {
+        resetCache();
+        textColor = packColor(theme.text);
+    }
+    relayout(buffer, rect);
+
+    const SDL_Rect clip{static_cast<int>(rect.x), static_cast<int>(rect.y),
+                        static_cast<int>(rect.w), static_cast<int>(rect.h)};
+    SDL_SetRenderClipRect(renderer, &clip);
+    const float height = lineHeight();
+    const float cw = characterWidth();
+    const float gutter = gutterWidth(buffer);
+    const float textX = rect.x + gutter + gutterGap;
+    const auto rowY = [&](int32_t v) {
+        return rect.y + textMargin + static_cast<float>(v) * height - buffer.scroll;
+    };
+
+    fillRect(renderer, rect.x, rect.y, rect.w, rect.h, theme.background, 255);
+    fillRect(renderer, rect.x, rect.y, gutter, rect.h, theme.codeBackground, 255);
+
+    const int32_t firstRow = std::max(0, static_cast<int32_t>(buffer.scroll / height));
+    const int32_t lastRow = firstRow + linesPerPage(rect) + 2;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+
+    const bool selecting = buffer.hasSelection();
+    const bool anchorFirst =
+        buffer.anchorLine < buffer.cursorLine ||
+        (buffer.anchorLine == buffer.cursorLine && buffer.anchorColumn < buffer.cursorColumn);
+    const int32_t selStartLine = anchorFirst ? buffer.anchorLine : buffer.cursorLine;
+    const int32_t selStartColumn = anchorFirst ? buffer.anchorColumn : buffer.cursorColumn;
+    const int32_t selEndLine = anchorFirst ? buffer.cursorLine : buffer.anchorLine;
+    const int32_t selEndColumn = anchorFirst ? buffer.cursorColumn : buffer.anchorColumn;
+
+    int32_t v0 = 0; // visual index of the current line's first segment
+    for (int32_t i = 0; i < static_cast<int32_t>(layouts.size()) && v0 <= lastRow; ++i) {
+        LineLayout& layout = layouts[i];
+        const int32_t segments = segmentCount(layout);
+        if (v0 + segments - 1 < firstRow) {
+            v0 += segments;
+            continue;
+        }
+        renderLine(renderer, i, theme);
+        for (int32_t k = 0; k < static_cast<int32_t>(layout.segmentStarts.size()); ++k) {
+            const int32_t v = v0 + k;
+            if (v < firstRow || v > lastRow) continue;
+            const float y = rowY(v);
+            const int32_t segStart = layout.segmentStarts[k];
+            const int32_t segEnd = segmentEnd(layout, k);
+
+            if (selecting && i >= selStartLine && i <= selEndLine) {
+                const int32_t a = i == selStartLine ? std::max(segStart, selStartColumn) : segStart;
+                const int32_t b = i == selEndLine ? std::min(segEnd, selEndColumn) : segEnd;
+                const bool highlighted =
+                    b > a || (i > selStartLine && i < selEndLine) ||
+                    (i == selStartLine && selStartColumn <= segStart && selEndLine > i);
+                if (highlighted) {
+                    const int32_t reach = std::max(a, b);
+                    const float x1 =
+                        textX + static_cast<float>(codePointsBetween(layout, segStart, a)) * cw;
+                    float x2 =
+                        textX + static_cast<float>(codePointsBetween(layout, segStart, reach)) * cw;
+                    if (i < selEndLine && reach >= length(layout.line)) x2 += cw; // the line break
+                    fillRect(renderer, x1, y, std::max(x2 - x1, 2.0f), height, theme.link, 55);
+                }
+            }
+
+            if (k == 0) {
+                char number[16];
+                SDL_snprintf(number, sizeof number, "%d", i + 1);
+                SurfaceHandle surface(
+                    TTF_RenderText_Blended(font.get(), number, 0, theme.syntaxComment));
+                if (surface) {
+                    TextureHandle texture(SDL_CreateTextureFromSurface(renderer, surface.get()));
+                    if (texture) {
+                        const SDL_FRect dst{rect.x + gutter - 10 - static_cast<float>(surface->w),
+                                            y, static_cast<float>(surface->w),
+                                            static_cast<float>(surface->h)};
+                        SDL_RenderTexture(renderer, texture.get(), nullptr, &dst);
+                    }
+                }
+            }
+
+            if (k < static_cast<int32_t>(layout.textures.size()) && layout.textures[k]) {
+                const SDL_FRect dst{textX, y, static_cast<float>(layout.widths[k]),
+                                    static_cast<float>(layout.heights[k])};
+                SDL_RenderTexture(renderer, layout.textures[k].get(), nullptr, &dst);
+            }
+        }
+        v0 += segments;
+    }
+
+    // The caret shows for 500 ms, then hides for 500 ms.
+    if ((SDL_GetTicks() / 500) % 2 == 0 && buffer.cursorLine >= 0 &&
+        buffer.cursorLine < static_cast<int32_t>(layouts.size())) {
+        const int32_t v = visualLineOf(buffer.cursorLine, buffer.cursorColumn);
+        if (v >= firstRow && v <= lastRow) {
+            const LineLayout& layout = layouts[buffer.cursorLine];
+            const int32_t segment = segmentOf(buffer.cursorLine, buffer.cursorColumn);
+            const int32_t start = layout.segmentStarts.empty() ? 0 : layout.segmentStarts[segment];
+            const float x =
+                textX +
+                static_cast<float>(codePointsBetween(layout, start, buffer.cursorColumn)) * cw;
+            fillRect(renderer, x, rowY(v), 2, height - 2, theme.text, 255);
+        }
+    }
+
+    const float maximum = maxScroll(rect);
+    if (maximum > scrollbarShownAbove) {
+        const bool active = scrollbarHovered || scrollbarDragging;
+        const float thumbWidth = active ? scrollbarThumbWidthActive : scrollbarThumbWidth;
+        const float visible = visibleHeight(rect);
+        fillRect(renderer, rect.x + rect.w - scrollbarRightMargin - thumbWidth,
+                 scrollbarThumbY(rect, visible, maximum, buffer.scroll), thumbWidth,
+                 scrollbarThumbLength(rect, visible, maximum), theme.text, active ? 150 : 90);
+    }
+    SDL_SetRenderClipRect(renderer, nullptr);
+}
+
+TextPosition EditorView::positionAtPoint(const TextBuffer& buffer, const SDL_FRect& rect, float x,
+                                         float y) const {
+    const float textX = rect.x + gutterWidth(buffer) + gutterGap;
+    int32_t v = static_cast<int32_t>((y - rect.y - textMargin + buffer.scroll) / lineHeight());
+    v = visualLineCount > 0 ? std::clamp(v, 0, visualLineCount - 1) : 0;
+    const int32_t column = std::max(0, static_cast<int32_t>((x - textX) / characterWidth() + 0.5f));
+    return positionAt(v, column);
+}
+
+void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y) {
+    const float maximum = maxScroll(rect);
+    if (maximum > scrollbarShownAbove && overScrollbar(rect, x, y)) {
+        const float visible = visibleHeight(rect);
+        const float top = scrollbarThumbY(rect, visible, maximum, buffer.scroll);
+        const float thumb = scrollbarThumbLength(rect, visible, maximum);
+        if (y >= top && y <= top + thumb) {
+            scrollbarGrabOffset = y - top;
+        } else {
+            scrollbarGrabOffset = thumb / 2;
+            buffer.scroll = scrollForThumbY(rect, visible, maximum, y - thumb / 2);
+        }
+        scrollbarDragging = true;
+        return;
+    }
+    const TextPosition p = positionAtPoint(buffer, rect, x, y);
+    buffer.cursorLine = p.line;
+    buffer.cursorColumn = p.column;
+    buffer.clampCursor();
+    if (!(SDL_GetModState() & SDL_KMOD_SHIFT)) {
+        buffer.anchorLine = buffer.cursorLine;
+        buffer.anchorColumn = buffer.cursorColumn;
+    }
+    buffer.preferredColumn = -1;
+    dragSelecting = true;
+}
+
+bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
+                           const SDL_FRect& rect) {
+    const bool ctrl = key.mod & SDL_KMOD_CTRL;
+    const bool shift = key.mod & SDL_KMOD_SHIFT;
+    const auto anchorFollows = [&] {
+        if (!shift) {
+            buffer.anchorLine = buffer.cursorLine;
+            buffer.anchorColumn = buffer.cursorColumn;
+        }
+        buffer.preferredColumn = -1;
+    };
+    switch (key.key) {
+    case SDLK_BACKSPACE: buffer.backspace(); return true;
+    case SDLK_TAB:
+        if (ctrl) return false;
+        buffer.insertText("  ");
+        return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: buffer.newLine(); return true;
+    case SDLK_DELETE: buffer.deleteForward(); return true;
+    case SDLK_A:
+        if (!ctrl) return false;
+        buffer.anchorLine = buffer.anchorColumn = 0;
+        buffer.cursorLine = static_cast<int32_t>(buffer.lines.size()) - 1;
+        buffer.cursorColumn = length(buffer.lines.back());
+        return false;
+    case SDLK_C:
+        if (ctrl && buffer.hasSelection()) SDL_SetClipboardText(buffer.selectedText().c_str());
+        return false;
+    case SDLK_X:
+        if (!ctrl || !buffer.hasSelection()) return false;
+        SDL_SetClipboardText(buffer.selectedText().c_str());
+        buffer.backspace();
+        return true;
+    case SDLK_V: {
+        if (!ctrl) return false;
+        char* clip = SDL_GetClipboardText();
+        if (!clip) return false;
+        const std::string text = clip;
+        SDL_free(clip);
+        if (text.empty()) return false;
+        buffer.insertText(text);
+        return true;
+    }
+    case SDLK_Y:
+        if (!ctrl) return false;
+        buffer.redo();
+        return true;
+    case SDLK_Z:
+        if (!ctrl) return false;
+        if (shift)
+            buffer.redo();
+        else
+            buffer.undo();
+        return true;
+    case SDLK_HOME:
+        if (ctrl) buffer.cursorLine = 0;
+        buffer.cursorColumn = 0;
+        anchorFollows();
+        return false;
+    case SDLK_END:
+        if (ctrl) buffer.cursorLine = static_cast<int32_t>(buffer.lines.size()) - 1;
+        buffer.cursorColumn = length(buffer.lines[buffer.cursorLine]);
+        anchorFollows();
+        return false;
+    case SDLK_PAGEUP:
+    case SDLK_PAGEDOWN:
+        buffer.moveLines(key.key == SDLK_PAGEDOWN, linesPerPage(rect), shift);
+        return false;
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        if (ctrl)
+            buffer.moveWord(key.key == SDLK_RIGHT, shift);
+        else
+            buffer.moveChar(key.key == SDLK_RIGHT, shift);
+        return false;
+    case SDLK_UP:
+    case SDLK_DOWN: moveVertical(buffer, key.key == SDLK_DOWN, shift); return false;
+    default: return false;
+    }
+}
+
+bool EditorView::handleEvent(const SDL_Event& event, TextBuffer& buffer, const SDL_FRect& rect) {
+    buffer.clampCursor();
+    relayout(buffer, rect);
+    const auto inside = [&](float x, float y) {
+        return x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+    };
+    switch (event.type) {
+    case SDL_EVENT_KEY_DOWN: {
+        const bool edited = handleKey(event.key, buffer, rect);
+        relayout(buffer, rect);
+        ensureCursorVisible(buffer, rect);
+        return edited;
+    }
+    case SDL_EVENT_TEXT_INPUT:
+        buffer.insertText(event.text.text ? event.text.text : "");
+        relayout(buffer, rect);
+        ensureCursorVisible(buffer, rect);
+        return true;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && inside(event.button.x, event.button.y))
+            pressAt(buffer, rect, event.button.x, event.button.y);
+        return false;
+    case SDL_EVENT_MOUSE_MOTION: {
+        const float x = event.motion.x, y = event.motion.y;
+        if (scrollbarDragging) {
+            buffer.scroll = scrollForThumbY(rect, visibleHeight(rect), maxScroll(rect),
+                                            y - scrollbarGrabOffset);
+            return false;
+        }
+        scrollbarHovered = overScrollbar(rect, x, y);
+        if (dragSelecting) {
+            const TextPosition p = positionAtPoint(buffer, rect, x, y);
+            buffer.cursorLine = p.line;
+            buffer.cursorColumn = p.column;
+            buffer.clampCursor();
+            ensureCursorVisible(buffer, rect);
+        }
+        return false;
+    }
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+        if (event.button.button == SDL_BUTTON_LEFT) dragSelecting = scrollbarDragging = false;
+        return false;
+    case SDL_EVENT_MOUSE_WHEEL: {
+        float x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        if (inside(x, y)) {
+            buffer.scroll -= lineHeight() * event.wheel.y * 3;
+            buffer.scroll = std::clamp(buffer.scroll, 0.0f, maxScroll(rect));
+        }
+        return false;
+    }
+    default: return false;
+    }
+}

@@ -1,21 +1,88 @@
-// The source editor pane. (Minimal until the editor lands: the font.)
+// The source editor pane: draws a TextBuffer with line numbers, soft wrap, selection, caret and
+// scrollbar, and turns the pane's key, text and mouse events into buffer operations. One view
+// serves every document; its per-line cache is valid for one buffer at a time.
 #pragma once
 
 #include "sdl_owned.h"
 #include "text_buffer.h"
 #include "theme.h"
 
+#include <SDL3/SDL.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
+
+// The wrapped segments of one buffer line, with their textures once rendered.
+struct LineLayout {
+    std::string line; // the buffer line the segments were computed for
+    std::vector<int32_t> segmentStarts; // byte offsets; the first is 0
+    std::vector<TextureHandle> textures; // one per segment once rendered; null for an empty one
+    std::vector<int32_t> widths;
+    std::vector<int32_t> heights;
+    bool valid = false;
+};
+
+// A place in the buffer.
+struct TextPosition {
+    int32_t line = 0;
+    int32_t column = 0;
+};
 
 class EditorView {
 public:
     EditorView() = default;
+    ~EditorView();
     EditorView(const EditorView&) = delete;
     EditorView& operator=(const EditorView&) = delete;
 
     bool loadFont(const std::string& fontsFolder, float pointSize);
-    void draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect, const Theme& theme);
+    void draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect,
+              const Theme& theme);
+    // True when the event was an editing command (the caller then refreshes the preview).
+    bool handleEvent(const SDL_Event& event, TextBuffer& buffer, const SDL_FRect& rect);
+    void resetCache();
+
+    void relayout(const TextBuffer& buffer, const SDL_FRect& rect);
+    void renderLine(SDL_Renderer* renderer, int32_t lineIndex, const Theme& theme);
+    void clearLineLayout(LineLayout& layout);
+
+    float lineHeight() const;
+    float characterWidth() const;
+    float gutterWidth(const TextBuffer& buffer) const;
+    float visibleHeight(const SDL_FRect& rect) const { return rect.h - 16; }
+    float maxScroll(const SDL_FRect& rect) const;
+    int linesPerPage(const SDL_FRect& rect) const;
+    int32_t wrapWidth(const TextBuffer& buffer, const SDL_FRect& rect) const;
+
+    int32_t visualLinesBefore(int32_t lineIndex) const;
+    int32_t visualLineOf(int32_t line, int32_t column) const;
+    TextPosition positionAt(int32_t visualLine, int32_t column) const;
+    int32_t codePointsBetween(const LineLayout& layout, int32_t from, int32_t to) const;
+    void ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect);
+    void moveVertical(TextBuffer& buffer, bool down, bool extend);
+    bool overScrollbar(const SDL_FRect& rect, float x, float y) const;
 
     FontHandle font;
+    bool scrollbarDragging = false;
+    bool scrollbarHovered = false;
+    float scrollbarGrabOffset = 0;
+    std::vector<LineLayout> layouts;
+    uint32_t textColor = 0;
+    bool dragSelecting = false;
+    uint64_t cachedRevision = 0;
+    int32_t cachedWrapWidth = 0;
+    int32_t visualLineCount = 0;
     float charWidth = 0;
+
+private:
+    bool handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect);
+    void pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y);
+    TextPosition positionAtPoint(const TextBuffer& buffer, const SDL_FRect& rect, float x,
+                                 float y) const;
+    // Index of the segment of a line that holds the column.
+    int32_t segmentOf(int32_t line, int32_t column) const;
 };
+
+// The segment starts of a line wrapped at `width` code points, preferring a cut after a blank.
+std::vector<int32_t> wrapLine(const std::string& line, int32_t width);

@@ -1,19 +1,350 @@
 #include "text_buffer.h"
 
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// Word characters for word moves: ASCII letters, digits, the underscore and every non-ASCII
+// character (judged by the first byte of its sequence).
+bool isWordByte(unsigned char byte) {
+    return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+           (byte >= 'a' && byte <= 'z') || byte == '_' || byte >= 0x80;
+}
+
+int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
+
+// The start of the code point after the one at `column`.
+int32_t nextBoundary(const std::string& line, int32_t column) {
+    int32_t i = column + 1;
+    while (i < length(line) && isUtf8Continuation(static_cast<unsigned char>(line[i]))) ++i;
+    return std::min(i, length(line));
+}
+
+// The start of the code point before `column` (column > 0).
+int32_t previousBoundary(const std::string& line, int32_t column) {
+    int32_t i = column - 1;
+    while (i > 0 && isUtf8Continuation(static_cast<unsigned char>(line[i]))) --i;
+    return i;
+}
+
+} // namespace
+
+int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count) {
+    int32_t offset = std::clamp(from, 0, length(line));
+    for (int32_t i = 0; i < count && offset < length(line); ++i)
+        offset = nextBoundary(line, offset);
+    return offset;
+}
+
+int32_t countCodePoints(const std::string& line, int32_t from, int32_t to) {
+    int32_t count = 0;
+    to = std::min(to, length(line));
+    for (int32_t offset = std::max(from, 0); offset < to; offset = nextBoundary(line, offset))
+        ++count;
+    return count;
+}
+
 void TextBuffer::setText(const std::string& text) {
     lines.assign(1, std::string());
     for (char c : text) {
-        if (c == '\n') lines.emplace_back();
-        else if (c != '\r') lines.back().push_back(c);
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back().push_back(c);
     }
+    cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
+    scroll = 0;
+    preferredColumn = -1;
+    modified = false;
+    loaded = true;
     ++revision;
+    undoStack.clear();
+    redoStack.clear();
+    // A mark left from the previous text must not let the first keystroke skip its undo step.
+    typingMarkLine = typingMarkColumn = -1;
 }
 
 std::string TextBuffer::text() const {
+    size_t size = lines.size();
+    for (const std::string& line : lines) size += line.size();
     std::string out;
+    out.reserve(size);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i) out.push_back('\n');
         out += lines[i];
     }
     return out;
+}
+
+void TextBuffer::finishEdit() {
+    anchorLine = cursorLine;
+    anchorColumn = cursorColumn;
+    modified = true;
+    ++revision;
+    preferredColumn = -1;
+}
+
+void TextBuffer::selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                                 int32_t& endColumn) const {
+    const bool anchorFirst =
+        anchorLine < cursorLine || (anchorLine == cursorLine && anchorColumn < cursorColumn);
+    startLine = anchorFirst ? anchorLine : cursorLine;
+    startColumn = anchorFirst ? anchorColumn : cursorColumn;
+    endLine = anchorFirst ? cursorLine : anchorLine;
+    endColumn = anchorFirst ? cursorColumn : anchorColumn;
+}
+
+void TextBuffer::insertText(const std::string& text) {
+    if (text.empty()) return;
+    const bool mergeable = text.size() <= 4 && text.find('\n') == std::string::npos;
+    const bool joins = mergeable && !hasSelection() && cursorLine == typingMarkLine &&
+                       cursorColumn == typingMarkColumn;
+    if (!joins) pushUndo();
+    deleteSelection();
+
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == '\n')
+            pieces.emplace_back();
+        else if (c != '\r')
+            pieces.back().push_back(c);
+    }
+
+    std::string& line = lines[cursorLine];
+    std::string tail = line.substr(cursorColumn);
+    line.resize(cursorColumn);
+    line += pieces.front();
+    if (pieces.size() == 1) {
+        cursorColumn = length(line);
+        line += tail;
+    } else {
+        const auto at = lines.begin() + cursorLine + 1;
+        lines.insert(at, std::make_move_iterator(pieces.begin() + 1),
+                     std::make_move_iterator(pieces.end()));
+        cursorLine += static_cast<int32_t>(pieces.size()) - 1;
+        cursorColumn = length(lines[cursorLine]);
+        lines[cursorLine] += tail;
+    }
+    finishEdit();
+    typingMarkLine = mergeable ? cursorLine : -1;
+    typingMarkColumn = mergeable ? cursorColumn : -1;
+}
+
+void TextBuffer::backspace() {
+    typingMarkLine = typingMarkColumn = -1;
+    if (hasSelection()) {
+        pushUndo();
+        deleteSelection();
+        return;
+    }
+    if (cursorLine == 0 && cursorColumn == 0) return;
+    pushUndo();
+    if (cursorColumn == 0) {
+        const int32_t joinAt = length(lines[cursorLine - 1]);
+        lines[cursorLine - 1] += lines[cursorLine];
+        lines.erase(lines.begin() + cursorLine);
+        --cursorLine;
+        cursorColumn = joinAt;
+    } else {
+        std::string& line = lines[cursorLine];
+        const int32_t from = previousBoundary(line, cursorColumn);
+        line.erase(from, cursorColumn - from);
+        cursorColumn = from;
+    }
+    finishEdit();
+}
+
+void TextBuffer::deleteForward() {
+    typingMarkLine = typingMarkColumn = -1;
+    if (hasSelection()) {
+        pushUndo();
+        deleteSelection();
+        return;
+    }
+    const bool lastLine = cursorLine + 1 >= static_cast<int32_t>(lines.size());
+    if (cursorColumn >= length(lines[cursorLine]) && lastLine) return;
+    pushUndo();
+    std::string& line = lines[cursorLine];
+    if (cursorColumn < length(line)) {
+        line.erase(cursorColumn, nextBoundary(line, cursorColumn) - cursorColumn);
+    } else {
+        line += lines[cursorLine + 1];
+        lines.erase(lines.begin() + cursorLine + 1);
+    }
+    finishEdit();
+}
+
+void TextBuffer::deleteSelection() {
+    if (!hasSelection()) return;
+    int32_t startLine, startColumn, endLine, endColumn;
+    selectionBounds(startLine, startColumn, endLine, endColumn);
+    std::string joined = lines[startLine].substr(0, startColumn) + lines[endLine].substr(endColumn);
+    lines[startLine] = std::move(joined);
+    lines.erase(lines.begin() + startLine + 1, lines.begin() + endLine + 1);
+    cursorLine = startLine;
+    cursorColumn = startColumn;
+    finishEdit();
+}
+
+void TextBuffer::newLine() {
+    pushUndo();
+    typingMarkLine = typingMarkColumn = -1;
+    deleteSelection();
+    std::string& line = lines[cursorLine];
+    std::string tail = line.substr(cursorColumn);
+    line.resize(cursorColumn);
+    const size_t indentLength = line.find_first_not_of(" \t");
+    std::string indent = line.substr(0, indentLength);
+    const int32_t column = length(indent);
+    lines.insert(lines.begin() + cursorLine + 1, std::move(indent) + tail);
+    ++cursorLine;
+    cursorColumn = column;
+    finishEdit();
+}
+
+void TextBuffer::moveChar(bool forward, bool extend) {
+    if (!extend && hasSelection()) {
+        int32_t startLine, startColumn, endLine, endColumn;
+        selectionBounds(startLine, startColumn, endLine, endColumn);
+        cursorLine = forward ? endLine : startLine;
+        cursorColumn = forward ? endColumn : startColumn;
+        anchorLine = cursorLine;
+        anchorColumn = cursorColumn;
+        preferredColumn = -1;
+        return;
+    }
+    const std::string& line = lines[cursorLine];
+    if (forward) {
+        if (cursorColumn < length(line)) {
+            cursorColumn = nextBoundary(line, cursorColumn);
+        } else if (cursorLine + 1 < static_cast<int32_t>(lines.size())) {
+            ++cursorLine;
+            cursorColumn = 0;
+        }
+    } else {
+        if (cursorColumn > 0) {
+            cursorColumn = previousBoundary(line, cursorColumn);
+        } else if (cursorLine > 0) {
+            --cursorLine;
+            cursorColumn = length(lines[cursorLine]);
+        }
+    }
+    if (!extend) {
+        anchorLine = cursorLine;
+        anchorColumn = cursorColumn;
+    }
+    preferredColumn = -1;
+}
+
+void TextBuffer::moveWord(bool forward, bool extend) {
+    const std::string& line = lines[cursorLine];
+    if (forward) {
+        if (cursorColumn >= length(line)) {
+            if (!extend && hasSelection()) {
+                int32_t startLine, startColumn, endLine, endColumn;
+                selectionBounds(startLine, startColumn, endLine, endColumn);
+                cursorLine = anchorLine = endLine;
+                cursorColumn = anchorColumn = endColumn;
+                preferredColumn = -1;
+                return;
+            }
+            if (cursorLine + 1 < static_cast<int32_t>(lines.size())) {
+                ++cursorLine;
+                cursorColumn = 0;
+            }
+        } else {
+            int32_t i = cursorColumn;
+            while (i < length(line) && !isWordByte(static_cast<unsigned char>(line[i])))
+                i = nextBoundary(line, i);
+            while (i < length(line) && isWordByte(static_cast<unsigned char>(line[i])))
+                i = nextBoundary(line, i);
+            cursorColumn = i;
+        }
+    } else {
+        if (cursorColumn == 0) {
+            moveChar(false, extend);
+            return;
+        }
+        int32_t i = cursorColumn;
+        while (i > 0 && !isWordByte(static_cast<unsigned char>(line[previousBoundary(line, i)])))
+            i = previousBoundary(line, i);
+        while (i > 0 && isWordByte(static_cast<unsigned char>(line[previousBoundary(line, i)])))
+            i = previousBoundary(line, i);
+        cursorColumn = i;
+    }
+    if (!extend) {
+        anchorLine = cursorLine;
+        anchorColumn = cursorColumn;
+    }
+    preferredColumn = -1;
+}
+
+void TextBuffer::moveLines(bool down, int count, bool extend) {
+    const int32_t n = std::max(count, 1);
+    const int32_t last = static_cast<int32_t>(lines.size()) - 1;
+    const int32_t target = std::clamp(down ? cursorLine + n : cursorLine - n, 0, last);
+    if (preferredColumn < 0) preferredColumn = countCodePoints(lines[cursorLine], 0, cursorColumn);
+    cursorLine = target;
+    cursorColumn = advanceCodePoints(lines[target], 0, preferredColumn);
+    if (!extend) {
+        anchorLine = cursorLine;
+        anchorColumn = cursorColumn;
+    }
+}
+
+std::string TextBuffer::selectedText() const {
+    if (!hasSelection()) return std::string();
+    int32_t startLine, startColumn, endLine, endColumn;
+    selectionBounds(startLine, startColumn, endLine, endColumn);
+    if (startLine == endLine) return lines[startLine].substr(startColumn, endColumn - startColumn);
+    std::string out = lines[startLine].substr(startColumn);
+    for (int32_t i = startLine + 1; i < endLine; ++i) {
+        out.push_back('\n');
+        out += lines[i];
+    }
+    out.push_back('\n');
+    out.append(lines[endLine], 0, endColumn);
+    return out;
+}
+
+void TextBuffer::clampCursor() {
+    if (lines.empty()) lines.emplace_back();
+    const int32_t last = static_cast<int32_t>(lines.size()) - 1;
+    cursorLine = std::clamp(cursorLine, 0, last);
+    cursorColumn = std::clamp(cursorColumn, 0, length(lines[cursorLine]));
+    anchorLine = std::clamp(anchorLine, 0, last);
+    anchorColumn = std::clamp(anchorColumn, 0, length(lines[anchorLine]));
+}
+
+void TextBuffer::pushUndo() {
+    undoStack.push_back(UndoSnapshot{lines, cursorLine, cursorColumn});
+    if (undoStack.size() > undoLimit) undoStack.erase(undoStack.begin());
+    redoStack.clear();
+}
+
+void TextBuffer::restore(UndoSnapshot& snapshot) {
+    lines = std::move(snapshot.lines);
+    cursorLine = snapshot.cursorLine;
+    cursorColumn = snapshot.cursorColumn;
+    clampCursor();
+    finishEdit();
+}
+
+void TextBuffer::undo() {
+    typingMarkLine = typingMarkColumn = -1;
+    if (undoStack.empty()) return;
+    redoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    UndoSnapshot snapshot = std::move(undoStack.back());
+    undoStack.pop_back();
+    restore(snapshot);
+}
+
+void TextBuffer::redo() {
+    typingMarkLine = typingMarkColumn = -1;
+    if (redoStack.empty()) return;
+    undoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    UndoSnapshot snapshot = std::move(redoStack.back());
+    redoStack.pop_back();
+    restore(snapshot);
 }

@@ -1,18 +1,69 @@
-// The editable lines of a document. (Minimal until the editor lands.)
+// The editable source text of one document: its lines, the cursor and selection, and the undo
+// and redo history. Knows nothing of fonts, pixels or wrapping.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+// One recorded state of the text. Restoring it collapses the selection onto the cursor.
+struct UndoSnapshot {
+    std::vector<std::string> lines;
+    int32_t cursorLine = 0;
+    int32_t cursorColumn = 0;
+};
+
 class TextBuffer {
 public:
+    static constexpr size_t undoLimit = 200;
+
     void setText(const std::string& text);
     std::string text() const;
 
+    void insertText(const std::string& text);
+    void backspace();
+    void deleteForward();
+    void deleteSelection();
+    void newLine();
+
+    void moveChar(bool forward, bool extend);
+    void moveWord(bool forward, bool extend);
+    void moveLines(bool down, int count, bool extend);
+
+    bool hasSelection() const { return cursorLine != anchorLine || cursorColumn != anchorColumn; }
+    std::string selectedText() const;
+    void clampCursor();
+
+    void pushUndo();
+    void undo();
+    void redo();
+
     std::vector<std::string> lines{std::string()};
+    int32_t cursorLine = 0;
+    int32_t cursorColumn = 0;
+    int32_t anchorLine = 0;
+    int32_t anchorColumn = 0;
     float scroll = 0;
     bool modified = false;
     bool loaded = false;
     uint64_t revision = 0;
+    int32_t preferredColumn = -1;
+    std::vector<UndoSnapshot> undoStack;
+    std::vector<UndoSnapshot> redoStack;
+    int32_t typingMarkLine = -1;
+    int32_t typingMarkColumn = -1;
+
+private:
+    void finishEdit();
+    void restore(UndoSnapshot& snapshot);
+    void selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
+                         int32_t& endColumn) const;
 };
+
+// True for the bytes 0x80 to 0xBF, which continue a UTF-8 sequence.
+inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The byte offset reached by stepping `count` code points forward from `from`, stopping at the end.
+int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count);
+// The number of code points between two byte offsets (0 when from >= to).
+int32_t countCodePoints(const std::string& line, int32_t from, int32_t to);

@@ -8,6 +8,10 @@ export XDG_CONFIG_HOME="$E2E_TMP/home/.config" LOCALAPPDATA="$E2E_TMP/localappda
 mkdir -p "$HOME" "$LOCALAPPDATA"
 unset SDL_VIDEO_DRIVER SDL_RENDER_DRIVER
 export SDL_VIDEO_DRIVER=x11
+# SDL's own software renderer: Mesa's llvmpipe compiles shaders at run time and registers their
+# unwind tables while holding libgcc's unwinder lock; ASan's slow unwinding of that allocation
+# takes the same lock and the program hangs on its first drawn rectangle.
+export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # Full stacks on allocation, so leaks inside the GL libraries are matched by the suppressions.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 APP_PID=""

@@ -1,0 +1,88 @@
+// Markdown loader throughput next to md4c's own, on the project's fixtures repeated past 5 MB.
+#include "document_model.h"
+
+#include <benchmark/benchmark.h>
+#include <md4c.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string& sampleText() {
+    static const std::string text = [] {
+        const std::filesystem::path corpus =
+            (std::filesystem::path(QUILLUM_TEST_DATA) / ".." / ".." / "fuzz" / "corpus").lexically_normal();
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
+            if (entry.path().extension() == ".md") files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        std::string fixtures;
+        for (const auto& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::ostringstream content;
+            content << in.rdbuf();
+            fixtures += content.str();
+            fixtures += "\n\n";
+        }
+        std::string out;
+        if (fixtures.empty()) return out;
+        while (out.size() < (5u << 20)) out += fixtures;
+        return out;
+    }();
+    return text;
+}
+
+void loaderParseText(benchmark::State& state) {
+    const std::string& text = sampleText();
+    if (text.empty()) {
+        state.SkipWithError("no fixtures found");
+        return;
+    }
+    MarkdownLoader loader;
+    std::vector<Block> blocks;
+    for (auto _ : state) {
+        loader.parseText(text, blocks);
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+}
+
+int enterBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
+int leaveBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
+int enterSpan(MD_SPANTYPE, void*, void*) { return 0; }
+int leaveSpan(MD_SPANTYPE, void*, void*) { return 0; }
+int text(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; }
+
+void md4cBare(benchmark::State& state) {
+    const std::string& input = sampleText();
+    if (input.empty()) {
+        state.SkipWithError("no fixtures found");
+        return;
+    }
+    MD_PARSER parser{};
+    parser.flags = MD_FLAG_TABLES | MD_FLAG_STRIKETHROUGH | MD_FLAG_TASKLISTS;
+    parser.enter_block = enterBlock;
+    parser.leave_block = leaveBlock;
+    parser.enter_span = enterSpan;
+    parser.leave_span = leaveSpan;
+    parser.text = text;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(md_parse(input.data(), static_cast<MD_SIZE>(input.size()), &parser, nullptr));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+}
+
+} // namespace
+
+BENCHMARK(md4cBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(loaderParseText)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+// Saving a document: the text goes into a temporary file beside the target, which replaces the
+// target by a rename only once it is completely written, so a failed save leaves the file alone.
+#pragma once
+
+#include <string>
+
+// The suffix of the temporary file, appended to the target's name.
+inline constexpr const char* saveTemporarySuffix = ".scrivo-save.part";
+
+// Writes `text` to the file at `path` (following symbolic links to the file they name). True when
+// the file now holds exactly the text; otherwise false with a one-line reason in `error`, and the
+// file unchanged.
+bool writeAtomic(const std::string& path, const std::string& text, std::string& error);

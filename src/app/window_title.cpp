@@ -1,0 +1,22 @@
+#include "window_title.h"
+
+#include "app.h"
+
+std::string windowTitle(const std::string* name, bool modified, bool editorMode, const std::string& newerVersion) {
+    std::string title = "Velmo";
+    if (name) {
+        title += " - " + *name;
+        if (modified) title += " *";
+    }
+    if (editorMode) title += "  [editor]";
+    if (!newerVersion.empty()) title += "  (update " + newerVersion + " available, run: quillum --update)";
+    return title;
+}
+
+void App::updateTitle() {
+    const bool active = activeIndex >= 0 && activeIndex < static_cast<int32_t>(documents.size());
+    const Document* document = active ? &documents[activeIndex] : nullptr;
+    const std::string title = windowTitle(document ? &document->name : nullptr,
+                                          document && document->buffer.modified, mode == 1, newerVersion);
+    SDL_SetWindowTitle(window.get(), title.c_str());
+}

@@ -1,0 +1,138 @@
+// Tabs without files: documents are made by hand so that the close, activate and tab-bar rules
+// can be checked on their own.
+#include "app.h"
+#include "sdl_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TabsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureSdl();
+        ASSERT_TRUE(app.init({}));
+    }
+
+    // Adds a document named NAME with one paragraph, as opening a file would, without a file.
+    void addDocument(const std::string& name, float scroll) {
+        Document document;
+        document.path = "/docs/" + name;
+        document.name = name;
+        Block block;
+        block.runs.emplace_back();
+        block.runs.back().text = name;
+        document.blocks.push_back(block);
+        document.scroll = scroll;
+        app.documents.push_back(std::move(document));
+    }
+
+    std::string title() const { return SDL_GetWindowTitle(app.window.get()); }
+
+    App app;
+};
+
+TEST_F(TabsTest, ClosingPicksTheNextTabAndItsScroll) {
+    struct Case {
+        int active, close;
+        std::string shown;
+        float shownScroll;
+    };
+    // Three tabs a, b, c with saved scrolls 10, 20, 30; the view shows the active one at 99.
+    const Case cases[] = {
+        {1, 1, "c", 30},  // closing the active tab shows its right neighbour
+        {1, 0, "c", 30},  // closing a tab left of the active keeps the index
+        {1, 2, "b", 99},  // closing a tab right of it keeps the active one, scroll kept
+        {2, 2, "b", 20},  // closing the last, active tab shows the new last
+    };
+    for (const Case& c : cases) {
+        app.documents.clear();
+        addDocument("a", 10);
+        addDocument("b", 20);
+        addDocument("c", 30);
+        app.activeIndex = -1;
+        app.activateDocument(c.active);
+        app.view.setScroll(99);
+        app.closeDocument(c.close);
+        ASSERT_EQ(app.documents.size(), 2u);
+        ASSERT_GE(app.activeIndex, 0);
+        EXPECT_EQ(app.documents[app.activeIndex].name, c.shown) << c.active << " " << c.close;
+        EXPECT_FLOAT_EQ(app.view.scroll(), c.shownScroll) << c.active << " " << c.close;
+        EXPECT_EQ(title(), "Velmo - " + c.shown);
+    }
+}
+
+TEST_F(TabsTest, ClosingLeftOfActiveSavesTheActiveScroll) {
+    addDocument("a", 10);
+    addDocument("b", 20);
+    addDocument("c", 30);
+    app.activateDocument(1);
+    app.view.setScroll(55);
+    app.closeDocument(0);
+    // "c" is shown now; "b" keeps the scroll it had when the view changed.
+    EXPECT_EQ(app.documents[0].name, "b");
+    EXPECT_FLOAT_EQ(app.documents[0].scroll, 55);
+}
+
+TEST_F(TabsTest, ClosingTheLastTabResetsTitleAndKeepsMode) {
+    addDocument("a", 0);
+    app.newerVersion = "0.9.0";
+    app.activateDocument(0);
+    app.setMode(1);
+    EXPECT_EQ(title(), "Velmo - a  [editor]  (update 0.9.0 available, run: quillum --update)");
+    app.closeDocument(0);
+    EXPECT_EQ(app.activeIndex, -1);
+    EXPECT_EQ(title(), "Velmo");
+    EXPECT_EQ(app.mode, 1);
+    app.closeDocument(0); // nothing left: no effect
+    EXPECT_EQ(app.activeIndex, -1);
+}
+
+TEST_F(TabsTest, TabGeometryAndHitTest) {
+    addDocument("a", 0);
+    EXPECT_EQ(app.tabAt(10, 0), -1);  // one document: no bar
+    app.drawTabBar(900);
+    EXPECT_TRUE(app.tabGeometry.empty());
+
+    addDocument("b", 0);
+    addDocument("c", 0);
+    app.documents[0].titleWidth = 40;
+    app.documents[1].titleWidth = 100;
+    app.documents[2].titleWidth = 10;
+    app.activateDocument(0);
+    app.drawTabBar(900);
+    ASSERT_EQ(app.tabGeometry.size(), 3u);
+    EXPECT_FLOAT_EQ(app.tabGeometry[0].x, 4);
+    EXPECT_FLOAT_EQ(app.tabGeometry[0].width, 96);
+    EXPECT_FLOAT_EQ(app.tabGeometry[0].closeX, 72);
+    EXPECT_FLOAT_EQ(app.tabGeometry[1].x, 101);
+    EXPECT_FLOAT_EQ(app.tabGeometry[1].width, 156);
+    EXPECT_FLOAT_EQ(app.tabGeometry[1].closeX, 229);
+    EXPECT_FLOAT_EQ(app.tabGeometry[2].width, 80);  // never narrower than 80
+
+    EXPECT_EQ(app.tabAt(4, 0), 0);
+    EXPECT_EQ(app.tabAt(99.9f, 35.9f), 0);
+    EXPECT_EQ(app.tabAt(100.5f, 10), -1);  // the gap between tabs
+    EXPECT_EQ(app.tabAt(101, 10), 1);
+    EXPECT_EQ(app.tabAt(101, 36), -1);  // below the bar
+    EXPECT_EQ(app.tabAt(2000, 10), -1);
+}
+
+TEST_F(TabsTest, ModesRebuildTheTitleWithoutDocuments) {
+    app.setMode(1);
+    EXPECT_EQ(title(), "Velmo  [editor]");
+    EXPECT_TRUE(SDL_TextInputActive(app.window.get()));
+    app.setMode(1);  // same mode: nothing
+    app.setMode(0);
+    EXPECT_EQ(title(), "Velmo");
+    EXPECT_FALSE(SDL_TextInputActive(app.window.get()));
+}
+
+TEST_F(TabsTest, EditorTextThatCannotBeReadStaysUnloaded) {
+    addDocument("missing.md", 0);
+    app.activateDocument(0);
+    app.setMode(1);
+    EXPECT_FALSE(app.documents[0].buffer.loaded);
+}
+
+} // namespace

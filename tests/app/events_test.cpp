@@ -1,0 +1,163 @@
+// The application's event dispatch, driven with synthetic events.
+#include "app.h"
+#include "sdl_session.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.key = key;
+    event.key.mod = mod;
+    event.key.down = true;
+    return event;
+}
+
+SDL_Event mouse(Uint32 type, float x, float y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = type;
+    if (type == SDL_EVENT_MOUSE_MOTION) {
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.x = x;
+        event.button.y = y;
+        event.button.button = button;
+        event.button.clicks = clicks;
+        event.button.down = type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+    }
+    return event;
+}
+
+class EventsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureSdl();
+        ASSERT_TRUE(app.init({}));
+        SDL_SetWindowSize(app.window.get(), 1000, 700);
+        SDL_SyncWindow(app.window.get());
+        app.running = true;
+    }
+
+    void addDocuments(int n) {
+        for (int i = 0; i < n; ++i) {
+            Document document;
+            document.path = "doc" + std::to_string(i);
+            document.name = document.path;
+            app.documents.push_back(std::move(document));
+        }
+        app.activateDocument(0);
+    }
+
+    App app;
+};
+
+TEST_F(EventsTest, ModeShortcuts) {
+    struct Step {
+        SDL_Keycode key;
+        SDL_Keymod mod;
+        int32_t mode;
+    };
+    const Step steps[] = {
+        {SDLK_E, SDL_KMOD_LCTRL, 1},  {SDLK_E, SDL_KMOD_LCTRL, 1},
+        {SDLK_E, SDL_KMOD_CTRL | SDL_KMOD_SHIFT, 0}, {SDLK_F3, SDL_KMOD_NONE, 0},
+        {SDLK_F2, SDL_KMOD_NONE, 1},  {SDLK_F3, SDL_KMOD_NONE, 0},
+        {SDLK_E, SDL_KMOD_RCTRL | SDL_KMOD_LALT, 1},
+        {SDLK_E, SDL_KMOD_NONE, 1},   // a plain E goes nowhere in editor mode without a document
+    };
+    for (const Step& step : steps) {
+        app.handleEvent(keyDown(step.key, step.mod));
+        EXPECT_EQ(app.mode, step.mode) << step.key;
+    }
+}
+
+TEST_F(EventsTest, EscapeMatrix) {
+    // Editor mode with a document: Esc leaves editor mode and keeps running.
+    addDocuments(1);
+    app.setMode(1);
+    app.handleEvent(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(app.mode, 0);
+    EXPECT_TRUE(app.running);
+    // Viewer mode without a selection: Esc quits.
+    app.handleEvent(keyDown(SDLK_ESCAPE));
+    EXPECT_FALSE(app.running);
+
+    // Editor mode without a document acts as the viewer: Esc quits.
+    app.running = true;
+    app.closeDocument(0);
+    app.setMode(1);
+    app.handleEvent(keyDown(SDLK_ESCAPE));
+    EXPECT_EQ(app.mode, 1);
+    EXPECT_FALSE(app.running);
+}
+
+TEST_F(EventsTest, TabCyclingAndClosingByKey) {
+    app.handleEvent(keyDown(SDLK_TAB, SDL_KMOD_LCTRL));  // no documents: nothing
+    app.handleEvent(keyDown(SDLK_W, SDL_KMOD_LCTRL));
+    EXPECT_EQ(app.activeIndex, -1);
+
+    addDocuments(3);
+    app.activateDocument(2);
+    app.handleEvent(keyDown(SDLK_TAB, SDL_KMOD_LCTRL));
+    EXPECT_EQ(app.activeIndex, 0);  // from the last to the first
+    app.handleEvent(keyDown(SDLK_TAB, SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT));
+    EXPECT_EQ(app.activeIndex, 2);  // and back
+    app.handleEvent(keyDown(SDLK_TAB));  // without Ctrl: nothing
+    EXPECT_EQ(app.activeIndex, 2);
+    app.handleEvent(keyDown(SDLK_W, SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT));
+    EXPECT_EQ(app.documents.size(), 2u);
+    EXPECT_EQ(app.activeIndex, 1);
+}
+
+TEST_F(EventsTest, TabBarClicks) {
+    addDocuments(3);
+    app.drawTabBar(1000);
+    const TabGeometry second = app.tabGeometry[1];
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, second.x + 2, 20));
+    EXPECT_EQ(app.activeIndex, 1);
+    // The close cross's click area: 14 pixels from closeX, 11 to 25 high, bounds included.
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, second.closeX + 14, 26));
+    EXPECT_EQ(app.documents.size(), 3u);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, second.closeX + 14, 25));
+    EXPECT_EQ(app.documents.size(), 2u);
+    app.drawTabBar(1000);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, app.tabGeometry[0].x + 5, 30, SDL_BUTTON_MIDDLE));
+    EXPECT_EQ(app.documents.size(), 1u);
+}
+
+TEST_F(EventsTest, EditButtonAndDivider) {
+    // The edit button's square enters editor mode even with no document (no button drawn).
+    const SDL_FRect button = app.editButtonRect();
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_MOTION, button.x + 1, button.y + 1));
+    EXPECT_TRUE(app.editButtonHovered);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, button.x + 1, button.y + 1));
+    EXPECT_EQ(app.mode, 1);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_MOTION, button.x + 1, button.y + 1));
+    EXPECT_FALSE(app.editButtonHovered);  // only in viewer mode
+
+    const SDL_FRect divider = app.dividerRect();
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_DOWN, divider.x + 1, 300));
+    EXPECT_TRUE(app.draggingDivider);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_MOTION, 100, 300));
+    EXPECT_FLOAT_EQ(app.splitRatio, 0.15f);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_MOTION, 950, 300));
+    EXPECT_FLOAT_EQ(app.splitRatio, 0.85f);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_MOTION, 600, 300));
+    EXPECT_FLOAT_EQ(app.splitRatio, 0.6f);
+    app.handleEvent(mouse(SDL_EVENT_MOUSE_BUTTON_UP, 10, 10));
+    EXPECT_FALSE(app.draggingDivider);
+}
+
+TEST_F(EventsTest, QuitEvent) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_QUIT;
+    app.handleEvent(event);
+    EXPECT_FALSE(app.running);
+}
+
+} // namespace

@@ -1,0 +1,272 @@
+#include "save.h"
+
+#include "app.h"
+#include "sdl_session.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uid_t nobody = 65534;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
+
+// Runs `body` in a child process (dropped to the user nobody when `unprivileged`) and returns
+// its exit code; the body returns 0 when all its checks held.
+int inChild(const std::function<int()>& body, bool unprivileged = false) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (unprivileged && (setgid(nobody) != 0 || setuid(nobody) != 0)) _exit(100);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+class SaveTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quillum-save-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        for (const auto& entry : fs::recursive_directory_iterator(root, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root, ec);
+    }
+
+    static std::string temporaryOf(const fs::path& target) {
+        return target.string() + saveTemporarySuffix;
+    }
+
+    fs::path root;
+};
+
+} // namespace
+
+TEST_F(SaveTest, WritesTheBufferTextExactly) {
+    struct Case {
+        std::string loaded; // as read from the file
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"a\nb", "a\nb"},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"", ""},
+        {"no final line feed", "no final line feed"},
+        {"\xC3\xA9t\xC3\xA9\n", "\xC3\xA9t\xC3\xA9\n"},
+    };
+    const fs::path target = root / "notes.md";
+    for (const Case& c : cases) {
+        writeFile(target, "old content that is longer than the new one");
+        TextBuffer buffer;
+        buffer.setText(c.loaded);
+        std::string error;
+        ASSERT_TRUE(writeAtomic(target.string(), buffer.text(), error)) << error;
+        EXPECT_EQ(readFile(target), c.saved);
+        EXPECT_TRUE(error.empty());
+        EXPECT_FALSE(fs::exists(temporaryOf(target)));
+    }
+}
+
+TEST_F(SaveTest, CreatesAMissingFileWithTheUsualPermissions) {
+    const fs::path target = root / "new.md";
+    std::string error;
+    ASSERT_TRUE(writeAtomic(target.string(), "fresh", error)) << error;
+    EXPECT_EQ(readFile(target), "fresh");
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(static_cast<mode_t>(permissionsOf(target)), 0666 & ~mask);
+}
+
+TEST_F(SaveTest, KeepsPermissions) {
+    const fs::path target = root / "private.md";
+    for (const fs::perms mode : {fs::perms(0640), fs::perms(0600), fs::perms(0444)}) {
+        writeFile(target, "old");
+        fs::permissions(target, mode);
+        std::string error;
+        ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
+        EXPECT_EQ(readFile(target), "new");
+        EXPECT_EQ(permissionsOf(target), mode);
+        fs::permissions(target, fs::perms(0644));
+    }
+}
+
+TEST_F(SaveTest, FollowsLinksAndKeepsThem) {
+    fs::create_directories(root / "a" / "b");
+    fs::create_directories(root / "a" / "c");
+    const fs::path real = root / "a" / "c" / "x.md";
+    writeFile(real, "old");
+    // A relative link, and a chain of two links ending in it.
+    const fs::path link = root / "a" / "b" / "link.md";
+    fs::create_symlink("../c/x.md", link);
+    const fs::path outer = root / "outer.md";
+    fs::create_symlink(link, outer);
+
+    std::string error;
+    ASSERT_TRUE(writeAtomic(link.string(), "through the link", error)) << error;
+    EXPECT_EQ(readFile(real), "through the link");
+    EXPECT_TRUE(fs::is_symlink(link));
+    ASSERT_TRUE(writeAtomic(outer.string(), "through the chain", error)) << error;
+    EXPECT_EQ(readFile(real), "through the chain");
+    EXPECT_TRUE(fs::is_symlink(outer));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(temporaryOf(real)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporaryOf(link))));
+}
+
+TEST_F(SaveTest, LinkLoopFailsWithoutCreatingAnything) {
+    fs::create_symlink(root / "two", root / "one");
+    fs::create_symlink(root / "one", root / "two");
+    std::string error;
+    EXPECT_FALSE(writeAtomic((root / "one").string(), "x", error));
+    EXPECT_EQ(error, std::make_error_code(std::errc::too_many_symbolic_link_levels).message());
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);
+}
+
+TEST_F(SaveTest, ReplacesALeftoverTemporaryFile) {
+    const fs::path target = root / "notes.md";
+    writeFile(target, "old");
+    writeFile(temporaryOf(target), "left by a killed save, and longer than the text");
+    std::string error;
+    ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+TEST_F(SaveTest, NeverWritesThroughWhatStandsAtTheTemporaryPath) {
+    const fs::path target = root / "notes.md";
+    writeFile(target, "old");
+    // A folder in the temporary's place.
+    fs::create_directory(temporaryOf(target));
+    std::string error;
+    EXPECT_FALSE(writeAtomic(target.string(), "new", error));
+    EXPECT_EQ(error, "cannot create " + temporaryOf(target));
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_TRUE(fs::is_directory(temporaryOf(target)));
+    fs::remove(temporaryOf(target));
+
+    // A planted link in the temporary's place must not redirect the write.
+    const fs::path victim = root / "victim";
+    writeFile(victim, "precious");
+    fs::create_symlink(victim, temporaryOf(target));
+    error.clear();
+    EXPECT_FALSE(writeAtomic(target.string(), "new", error));
+    EXPECT_EQ(error, "cannot create " + temporaryOf(target));
+    EXPECT_EQ(readFile(victim), "precious");
+    EXPECT_EQ(readFile(target), "old");
+}
+
+TEST_F(SaveTest, RenameFailureRemovesTheTemporary) {
+    // The path names a folder that is not empty: the rename cannot replace it.
+    const fs::path target = root / "folder.md";
+    fs::create_directory(target);
+    writeFile(target / "inside", "x");
+    std::string error;
+    EXPECT_FALSE(writeAtomic(target.string(), "text", error));
+    EXPECT_EQ(error, std::make_error_code(std::errc::is_a_directory).message());
+    EXPECT_FALSE(fs::exists(temporaryOf(target)));
+    EXPECT_TRUE(fs::is_directory(target));
+}
+
+TEST_F(SaveTest, AWriteThatFailsPartWayLeavesTheTargetAlone) {
+    const fs::path target = root / "big.md";
+    writeFile(target, "old");
+    const std::string text(64 * 1024, 'x');
+    const int code = inChild([&] {
+        const rlimit limit{4096, 4096};
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        std::string error;
+        if (writeAtomic(target.string(), text, error)) return 11;
+        if (error != "the write did not finish (disk full or over quota?)") return 12;
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+TEST_F(SaveTest, AFolderThatRefusesNewFiles) {
+    const fs::path folder = root / "locked";
+    fs::create_directory(folder);
+    const fs::path target = folder / "notes.md";
+    writeFile(target, "old");
+    fs::permissions(target, fs::perms(0666));
+    fs::permissions(folder, fs::perms(0555));
+    const bool root_user = geteuid() == 0;
+    if (root_user) fs::permissions(root, fs::perms(0755)); // let nobody reach the folder
+    const int code = inChild(
+        [&] {
+            std::string error;
+            if (writeAtomic(target.string(), "new", error)) return 11;
+            if (error != "cannot create " + temporaryOf(target)) return 12;
+            return 0;
+        },
+        root_user);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    const fs::path target = root / "doc.md";
+    writeFile(target, "on disk\r\n");
+    Document document;
+    document.path = target.string();
+    document.name = "doc.md";
+    app.documents.push_back(std::move(document));
+    app.activeIndex = 0;
+    Document& doc = app.documents[0];
+
+    // Never read into the editor: the empty buffer must not replace the file.
+    app.save();
+    EXPECT_EQ(readFile(target), "on disk\r\n");
+
+    doc.buffer.setText(readFile(target));
+    doc.buffer.cursorLine = doc.buffer.anchorLine = 0;
+    doc.buffer.insertText("edited ");
+    ASSERT_TRUE(doc.buffer.modified);
+    app.save();
+    EXPECT_EQ(readFile(target), "edited on disk\n");
+    EXPECT_FALSE(doc.buffer.modified);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - doc.md");
+
+    // Without a path nothing happens.
+    doc.path.clear();
+    doc.buffer.insertText("more ");
+    app.save();
+    EXPECT_TRUE(doc.buffer.modified);
+}

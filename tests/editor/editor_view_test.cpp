@@ -1,0 +1,467 @@
+#include "editor_view.h"
+
+#include "scrollbar.h"
+#include "sdl_session.h"
+#include "theme.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+SDL_Event keyEvent(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_KEY_DOWN;
+    e.key.key = key;
+    e.key.mod = mod;
+    e.key.down = true;
+    return e;
+}
+
+SDL_Event textEvent(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_TEXT_INPUT;
+    e.text.text = text;
+    return e;
+}
+
+SDL_Event buttonEvent(SDL_EventType type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.clicks = 1;
+    return e;
+}
+
+SDL_Event motionEvent(float x, float y) {
+    SDL_Event e{};
+    e.type = SDL_EVENT_MOUSE_MOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+TextBuffer bufferOf(const std::string& text) {
+    TextBuffer b;
+    b.setText(text);
+    return b;
+}
+
+float textWidth(TTF_Font* font, const char* text) {
+    int w = 0, h = 0;
+    TTF_GetStringSize(font, text, 0, &w, &h);
+    return static_cast<float>(w);
+}
+
+class EditorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureSdl();
+        ASSERT_TRUE(view.loadFont(testFontsFolder(), 15));
+        charWidth = textWidth(view.font.get(), "0");
+        lineHeight = static_cast<float>(TTF_GetFontHeight(view.font.get()) + 2);
+    }
+
+    // A pane whose text is exactly `columns` characters wide before it wraps.
+    SDL_FRect paneFor(const TextBuffer& b, int columns, float height = 400) const {
+        return SDL_FRect{0, 0, view.gutterWidth(b) + 10 + 14 + columns * charWidth + 0.5f, height};
+    }
+    float textX(const TextBuffer& b, const SDL_FRect& r) const {
+        return r.x + view.gutterWidth(b) + 10;
+    }
+    float rowY(const SDL_FRect& r, int v, const TextBuffer& b) const {
+        return r.y + 8 + v * lineHeight - b.scroll;
+    }
+
+    EditorView view;
+    float charWidth = 0;
+    float lineHeight = 0;
+};
+
+} // namespace
+
+TEST(WrapLineTest, Table) {
+    struct Case {
+        std::string line;
+        int32_t width;
+        std::vector<int32_t> starts;
+    };
+    const Case cases[] = {
+        {"", 8, {0}},
+        {"abcdefgh", 8, {0}}, // exactly W fits
+        {"abcdefghi", 8, {0, 8}}, // W + 1 without blanks
+        {"abc defghij", 8, {0, 4}}, // cut after the last blank, blank kept
+        {"ab cd efghij", 8, {0, 6}}, // the last blank before the limit
+        {"abcdefg hijk", 8, {0, 8}}, // blank is the W-th code point
+        {"abcdefgh ijk", 8, {0, 8}}, // blank right after the limit: hard cut
+        {"a\tbcdefghij", 8, {0, 2, 10}}, // a tab breaks like a space
+        {"ééééééééé", 8, {0, 16}}, // code points, never splitting a sequence
+        {"abcdefghijklmnopqrstuvwxyz", 8, {0, 8, 16, 24}},
+        {"aaa bbb ccc ddd eee", 8, {0, 8, 16}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapLine(c.line, c.width), c.starts) << c.line;
+        // The segments joined give the line back: every start lies on a code-point boundary.
+        for (int32_t s : c.starts) {
+            if (s < static_cast<int32_t>(c.line.size())) {
+                EXPECT_FALSE(isUtf8Continuation(static_cast<unsigned char>(c.line[s])));
+            }
+        }
+    }
+}
+
+TEST_F(EditorViewTest, GutterGrowsWithTheLineCountAndNarrowPanesWrapAtEight) {
+    TextBuffer nine = bufferOf(std::string(8, '\n'));
+    TextBuffer hundred = bufferOf(std::string(99, '\n'));
+    EXPECT_EQ(nine.lines.size(), 9u);
+    EXPECT_FLOAT_EQ(view.gutterWidth(nine), 2 * charWidth + 20);
+    EXPECT_FLOAT_EQ(view.gutterWidth(hundred), 3 * charWidth + 20);
+    const SDL_FRect pane = paneFor(nine, 30);
+    EXPECT_EQ(view.wrapWidth(nine, pane), 30);
+    EXPECT_EQ(view.wrapWidth(hundred, pane), 29);
+    EXPECT_EQ(view.wrapWidth(nine, SDL_FRect{0, 0, 40, 300}), 8);
+}
+
+TEST_F(EditorViewTest, RelayoutFollowsEditsAndDropsSurplusLines) {
+    TextBuffer b = bufferOf("one\ntwo two two two\nthree");
+    const SDL_FRect pane = paneFor(b, 8);
+    view.relayout(b, pane);
+    ASSERT_EQ(view.layouts.size(), 3u);
+    EXPECT_EQ(view.visualLineCount, 4);
+    EXPECT_EQ(view.visualLinesBefore(2), 3);
+    EXPECT_EQ(view.visualLineOf(1, 8), 2)
+        << "a column on a segment start belongs to the later segment";
+    b.cursorLine = 1;
+    b.cursorColumn = 0;
+    b.anchorLine = 2;
+    b.anchorColumn = 5;
+    b.deleteSelection();
+    view.relayout(b, pane);
+    EXPECT_EQ(view.layouts.size(), 1u + 1u);
+    EXPECT_EQ(view.layouts[1].line, "");
+    EXPECT_EQ(view.visualLineCount, 2);
+}
+
+TEST_F(EditorViewTest, ResetCacheBetweenBuffersWithTheSameRevisionAndLineCount) {
+    OffscreenRenderer out(400, 300);
+    const Theme theme;
+    TextBuffer first = bufferOf("first");
+    TextBuffer second = bufferOf("second");
+    ASSERT_EQ(first.revision, second.revision);
+    const SDL_FRect pane{0, 0, 400, 300};
+    view.draw(out.renderer(), first, pane, theme);
+    view.relayout(second, pane);
+    EXPECT_EQ(view.layouts[0].line, "first") << "the cache cannot tell the buffers apart by itself";
+    view.resetCache();
+    EXPECT_TRUE(view.layouts.empty());
+    view.draw(out.renderer(), second, pane, theme);
+    EXPECT_EQ(view.layouts[0].line, "second");
+    EXPECT_EQ(view.layouts[0].widths[0], static_cast<int>(textWidth(view.font.get(), "second")));
+    view.resetCache(); // its textures go before the renderer
+}
+
+TEST_F(EditorViewTest, ClicksPlaceTheCaret) {
+    TextBuffer b = bufferOf("abcdefghij\nshort");
+    const SDL_FRect pane = paneFor(b, 8);
+    view.relayout(b, pane); // line 0 wraps into "abcdefgh" and "ij"
+    const float x0 = textX(b, pane);
+    struct Case {
+        const char* name;
+        float x, y;
+        int32_t line, column;
+    };
+    const Case cases[] = {
+        {"nearest boundary left", x0 + 2.4f * charWidth, rowY(pane, 0, b) + 2, 0, 2},
+        {"nearest boundary right", x0 + 2.6f * charWidth, rowY(pane, 0, b) + 2, 0, 3},
+        {"second segment", x0 + 1 * charWidth, rowY(pane, 1, b) + 2, 0, 9},
+        {"past the end of a wrapped segment", pane.w - 1, rowY(pane, 0, b) + 2, 0, 8},
+        {"past the end of a line", pane.w - 1, rowY(pane, 2, b) + 2, 1, 5},
+        {"gutter", 2, rowY(pane, 2, b) + 2, 1, 0},
+        {"below the last line", x0 + 2 * charWidth, 390, 1, 2},
+        {"above the text margin", x0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, c.x, c.y), b, pane));
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, c.x, c.y), b, pane);
+        EXPECT_EQ(b.cursorLine, c.line) << c.name;
+        EXPECT_EQ(b.cursorColumn, c.column) << c.name;
+        EXPECT_FALSE(b.hasSelection()) << c.name;
+    }
+    // A press outside the pane does nothing.
+    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, pane.w + 5, 20), b, pane);
+    EXPECT_FALSE(view.dragSelecting);
+}
+
+TEST_F(EditorViewTest, DragSelectsAndShiftClickExtends) {
+    TextBuffer b = bufferOf("hello world\nsecond");
+    const SDL_FRect pane{0, 0, 500, 300};
+    const float x0 = textX(b, pane);
+    view.handleEvent(
+        buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 1 * charWidth, rowY(pane, 0, b) + 3), b,
+        pane);
+    view.handleEvent(motionEvent(x0 + 3 * charWidth, rowY(pane, 1, b) + 3), b, pane);
+    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, 0, 0), b, pane);
+    EXPECT_EQ(b.selectedText(), "ello world\nsec");
+    view.handleEvent(motionEvent(x0, rowY(pane, 0, b) + 3), b, pane);
+    EXPECT_EQ(b.selectedText(), "ello world\nsec") << "motion after the release selects nothing";
+
+    SDL_SetModState(SDL_KMOD_LSHIFT);
+    view.handleEvent(
+        buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x0 + 5 * charWidth, rowY(pane, 1, b) + 3), b,
+        pane);
+    SDL_SetModState(SDL_KMOD_NONE);
+    EXPECT_EQ(b.selectedText(), "ello world\nsecon");
+}
+
+TEST_F(EditorViewTest, VerticalMovesKeepTheColumnWithinSegments) {
+    TextBuffer b = bufferOf("abcdefghijkl\nxy\nabcdefghij");
+    const SDL_FRect pane = paneFor(b, 8);
+    view.relayout(b, pane); // visual lines: abcdefgh | ijkl | xy | abcdefgh | ij
+    b.cursorColumn = b.anchorColumn = 5;
+    const SDL_Event down = keyEvent(SDLK_DOWN);
+    const SDL_Event up = keyEvent(SDLK_UP);
+    struct Step {
+        const SDL_Event* key;
+        int32_t line, column;
+    };
+    const Step steps[] = {
+        {&down, 0, 12}, // "ijkl" holds four code points: the end of the line
+        {&down, 1, 2}, // "xy"
+        {&down, 2, 5}, // back at column 5
+        {&down, 2, 10}, // "ij": its end
+        {&down, 2, 10}, // past the last visual line: the end of the text
+        {&up, 2, 2}, // the preferred column was cleared: column 2 of "ij" is its end
+        {&up, 1, 2},
+    };
+    for (const Step& s : steps) {
+        EXPECT_FALSE(view.handleEvent(*s.key, b, pane));
+        EXPECT_EQ(b.cursorLine, s.line);
+        EXPECT_EQ(b.cursorColumn, s.column);
+    }
+    b.cursorLine = b.anchorLine = 0;
+    b.cursorColumn = b.anchorColumn = 3;
+    b.preferredColumn = -1;
+    view.handleEvent(keyEvent(SDLK_DOWN, SDL_KMOD_LSHIFT), b, pane);
+    EXPECT_EQ(b.selectedText(), "defghijk");
+    view.handleEvent(up, b, pane);
+    view.handleEvent(up, b, pane);
+    EXPECT_EQ(b.cursorLine, 0);
+    EXPECT_EQ(b.cursorColumn, 0) << "Up on the first visual line goes to the start";
+    EXPECT_EQ(b.preferredColumn, -1);
+}
+
+TEST_F(EditorViewTest, KeysAndTheirResults) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        bool result;
+        std::string text; // the buffer's text afterwards, from "ab\ncd" with the cursor after "b"
+    };
+    const SDL_Keymod ctrl = SDL_KMOD_LCTRL;
+    const Case cases[] = {
+        {"typing", textEvent("é"), true, "abé\ncd"},
+        {"backspace", keyEvent(SDLK_BACKSPACE), true, "a\ncd"},
+        {"delete joins", keyEvent(SDLK_DELETE), true, "abcd"},
+        {"tab", keyEvent(SDLK_TAB), true, "ab  \ncd"},
+        {"ctrl tab", keyEvent(SDLK_TAB, ctrl), false, "ab\ncd"},
+        {"return", keyEvent(SDLK_RETURN), true, "ab\n\ncd"},
+        {"keypad enter", keyEvent(SDLK_KP_ENTER), true, "ab\n\ncd"},
+        {"undo with nothing to undo", keyEvent(SDLK_Z, ctrl), true, "ab\ncd"},
+        {"redo", keyEvent(SDLK_Y, ctrl), true, "ab\ncd"},
+        {"redo shift", keyEvent(SDLK_Z, SDL_Keymod(SDL_KMOD_RCTRL | SDL_KMOD_RSHIFT)), true,
+         "ab\ncd"},
+        {"select all", keyEvent(SDLK_A, ctrl), false, "ab\ncd"},
+        {"plain letter key", keyEvent(SDLK_Z), false, "ab\ncd"},
+        {"cut without selection", keyEvent(SDLK_X, ctrl), false, "ab\ncd"},
+        {"copy without selection", keyEvent(SDLK_C, ctrl), false, "ab\ncd"},
+        {"home", keyEvent(SDLK_HOME), false, "ab\ncd"},
+        {"page down", keyEvent(SDLK_PAGEDOWN), false, "ab\ncd"},
+        {"word left", keyEvent(SDLK_LEFT, ctrl), false, "ab\ncd"},
+        {"lone modifier", keyEvent(SDLK_LSHIFT), false, "ab\ncd"},
+        {"mouse wheel",
+         [] {
+             SDL_Event e{};
+             e.type = SDL_EVENT_MOUSE_WHEEL;
+             e.wheel.y = -1;
+             return e;
+         }(),
+         false, "ab\ncd"},
+    };
+    const SDL_FRect pane{0, 0, 400, 300};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf("ab\ncd");
+        b.cursorColumn = b.anchorColumn = 2;
+        EXPECT_EQ(view.handleEvent(c.event, b, pane), c.result) << c.name;
+        EXPECT_EQ(b.text(), c.text) << c.name;
+    }
+}
+
+TEST_F(EditorViewTest, NavigationKeys) {
+    const SDL_FRect pane{0, 0, 400, 300};
+    TextBuffer b = bufferOf("one two\nthree\nfour");
+    b.cursorLine = b.anchorLine = 1;
+    b.cursorColumn = b.anchorColumn = 2;
+    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LSHIFT), b, pane);
+    EXPECT_EQ(b.selectedText(), "ree");
+    view.handleEvent(keyEvent(SDLK_HOME, SDL_KMOD_LCTRL), b, pane);
+    EXPECT_EQ(b.cursorLine, 0);
+    EXPECT_EQ(b.cursorColumn, 0);
+    EXPECT_FALSE(b.hasSelection());
+    view.handleEvent(keyEvent(SDLK_RIGHT, SDL_KMOD_LCTRL), b, pane);
+    EXPECT_EQ(b.cursorColumn, 3);
+    view.handleEvent(keyEvent(SDLK_RIGHT), b, pane);
+    EXPECT_EQ(b.cursorColumn, 4);
+    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LCTRL), b, pane);
+    EXPECT_EQ(b.cursorLine, 2);
+    EXPECT_EQ(b.cursorColumn, 4);
+    view.handleEvent(keyEvent(SDLK_PAGEUP, SDL_KMOD_LSHIFT), b, pane);
+    EXPECT_EQ(b.cursorLine, 0) << "a page of a 300-pixel pane covers the three lines";
+    EXPECT_EQ(b.selectedText(), "two\nthree\nfour");
+}
+
+TEST_F(EditorViewTest, ClipboardCutCopyPaste) {
+    const SDL_FRect pane{0, 0, 400, 300};
+    TextBuffer b = bufferOf("hello world");
+    b.anchorColumn = 0;
+    b.cursorColumn = 6;
+    EXPECT_FALSE(view.handleEvent(keyEvent(SDLK_C, SDL_KMOD_LCTRL), b, pane));
+    char* clip = SDL_GetClipboardText();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_STREQ(clip, "hello ");
+    SDL_free(clip);
+    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_X, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_EQ(b.text(), "world");
+    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_Z, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_EQ(b.text(), "hello world") << "one undo brings the cut text back";
+    b.cursorColumn = b.anchorColumn = 11;
+    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_V, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_EQ(b.text(), "hello worldhello ");
+    SDL_SetClipboardText("");
+    EXPECT_FALSE(view.handleEvent(keyEvent(SDLK_V, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_EQ(b.text(), "hello worldhello ");
+}
+
+TEST_F(EditorViewTest, KeysScrollTheCursorIntoView) {
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\n";
+    TextBuffer b = bufferOf(text);
+    const SDL_FRect pane{0, 0, 400, 200};
+    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LCTRL), b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, view.maxScroll(pane));
+    EXPECT_FLOAT_EQ(view.maxScroll(pane), 101 * lineHeight - 184);
+    b.cursorLine = b.anchorLine = 0;
+    view.handleEvent(keyEvent(SDLK_LCTRL), b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, 0) << "even a lone modifier brings the cursor back into view";
+}
+
+TEST_F(EditorViewTest, ScrollbarPressAndDrag) {
+    std::string text;
+    for (int i = 0; i < 200; ++i) text += "x\n";
+    TextBuffer b = bufferOf(text);
+    const SDL_FRect pane{0, 0, 400, 300};
+    view.relayout(b, pane);
+    const float maximum = view.maxScroll(pane);
+    ASSERT_GT(maximum, 0.5f);
+    // A press on the strip below the thumb centres the thumb on the pointer.
+    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, 395, 150), b, pane);
+    EXPECT_TRUE(view.scrollbarDragging);
+    EXPECT_FALSE(view.dragSelecting);
+    EXPECT_EQ(b.cursorLine, 0) << "the press places no caret";
+    const float thumb = scrollbarThumbLength(pane, pane.h - 16, maximum);
+    EXPECT_FLOAT_EQ(b.scroll, scrollForThumbY(pane, pane.h - 16, maximum, 150 - thumb / 2));
+    view.handleEvent(motionEvent(100, 400), b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, maximum) << "dragging past the bottom stops at the maximum";
+    view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, 100, 400), b, pane);
+    EXPECT_FALSE(view.scrollbarDragging);
+    view.handleEvent(motionEvent(390, 10), b, pane);
+    EXPECT_TRUE(view.scrollbarHovered);
+    view.handleEvent(motionEvent(300, 10), b, pane);
+    EXPECT_FALSE(view.scrollbarHovered);
+}
+
+TEST_F(EditorViewTest, DrawsTextSelectionAndLineBreaks) {
+    OffscreenRenderer out(500, 300);
+    const Theme theme;
+    TextBuffer b = bufferOf("abcdef\n\nxyz\nlast");
+    const SDL_FRect pane{0, 0, 500, 300};
+    // From column 2 of line 0 to column 0 of line 3: the empty middle line shows one character
+    // width, the end line nothing.
+    b.anchorLine = 0;
+    b.anchorColumn = 2;
+    b.cursorLine = 3;
+    b.cursorColumn = 0;
+    SDL_SetRenderDrawColor(out.renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(out.renderer());
+    view.draw(out.renderer(), b, pane, theme);
+    const float x0 = textX(b, pane);
+    const auto at = [&](float cells, int row) {
+        return out.pixel(static_cast<int>(x0 + cells * charWidth),
+                         static_cast<int>(rowY(pane, row, b) + 1));
+    };
+    const SDL_Color background = theme.background;
+    const auto isBackground = [&](SDL_Color c) {
+        return c.r == background.r && c.g == background.g && c.b == background.b;
+    };
+    const auto isHighlight = [&](SDL_Color c) { return !isBackground(c) && c.b > c.r + 20; };
+    EXPECT_TRUE(isBackground(at(1.5f, 0))) << "before the selection";
+    EXPECT_TRUE(isHighlight(at(2.5f, 0)));
+    EXPECT_TRUE(isHighlight(at(6.5f, 0))) << "the selected line break";
+    EXPECT_TRUE(isBackground(at(7.5f, 0)));
+    EXPECT_TRUE(isHighlight(at(0.5f, 1))) << "an empty middle line shows one character";
+    EXPECT_TRUE(isBackground(at(1.5f, 1)));
+    EXPECT_TRUE(isHighlight(at(3.5f, 2)));
+    EXPECT_TRUE(isBackground(at(0.5f, 3))) << "a selection ending at column 0 shows nothing there";
+    EXPECT_TRUE(isBackground(at(4.5f, 3)));
+    // The gutter in its own colour, and something drawn for the text of the last line.
+    const SDL_Color gutter = out.pixel(2, 2);
+    EXPECT_EQ(gutter.r, theme.codeBackground.r);
+    EXPECT_EQ(gutter.b, theme.codeBackground.b);
+    bool ink = false;
+    for (int x = static_cast<int>(x0); x < static_cast<int>(x0 + 4 * charWidth) && !ink; ++x)
+        for (int y = static_cast<int>(rowY(pane, 3, b));
+             y < static_cast<int>(rowY(pane, 4, b)) && !ink; ++y) {
+            const SDL_Color c = out.pixel(x, y);
+            ink = c.r < 120 && c.g < 120 && c.b < 120;
+        }
+    EXPECT_TRUE(ink);
+    // Nothing is drawn outside the pane.
+    SDL_SetRenderDrawColor(out.renderer(), 0, 0, 0, 255);
+    SDL_RenderClear(out.renderer());
+    view.draw(out.renderer(), b, SDL_FRect{0, 0, 200, 100}, theme);
+    const SDL_Color outside = out.pixel(300, 150);
+    EXPECT_EQ(outside.r + outside.g + outside.b, 0);
+    view.resetCache(); // its textures go before the renderer
+}
+
+TEST_F(EditorViewTest, WheelScrollsThreeLinesPerNotchWithinBounds) {
+    OffscreenRenderer out(400, 300);
+    std::string text;
+    for (int i = 0; i < 100; ++i) text += "line\n";
+    TextBuffer b = bufferOf(text);
+    const SDL_FRect pane{0, 0, 400, 300};
+    SDL_WarpMouseInWindow(out.window(), 100, 100);
+    SDL_PumpEvents();
+    float x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (x != 100 || y != 100) GTEST_SKIP() << "the offscreen driver does not move the pointer";
+    SDL_Event wheel{};
+    wheel.type = SDL_EVENT_MOUSE_WHEEL;
+    wheel.wheel.y = -1;
+    EXPECT_FALSE(view.handleEvent(wheel, b, pane));
+    EXPECT_FLOAT_EQ(b.scroll, 3 * lineHeight);
+    wheel.wheel.y = 2;
+    view.handleEvent(wheel, b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, 0) << "never above the top";
+    wheel.wheel.y = -1000;
+    view.handleEvent(wheel, b, pane);
+    EXPECT_FLOAT_EQ(b.scroll, view.maxScroll(pane)) << "never past the maximum scroll";
+    // Outside the pane the wheel does nothing.
+    const SDL_FRect elsewhere{200, 0, 200, 300};
+    b.scroll = 0;
+    view.handleEvent(wheel, b, elsewhere);
+    EXPECT_FLOAT_EQ(b.scroll, 0);
+}

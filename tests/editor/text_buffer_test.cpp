@@ -1,0 +1,383 @@
+#include "text_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Text with the cursor written as '|' and, when a selection exists, the anchor as '^'.
+TextBuffer make(const std::string& marked) {
+    TextBuffer b;
+    std::string plain;
+    int32_t line = 0, column = 0;
+    int32_t cursorLine = 0, cursorColumn = 0, anchorLine = -1, anchorColumn = -1;
+    for (char c : marked) {
+        if (c == '|') {
+            cursorLine = line;
+            cursorColumn = column;
+        } else if (c == '^') {
+            anchorLine = line;
+            anchorColumn = column;
+        } else {
+            plain.push_back(c);
+            if (c == '\n') {
+                ++line;
+                column = 0;
+            } else {
+                ++column;
+            }
+        }
+    }
+    b.setText(plain);
+    b.cursorLine = cursorLine;
+    b.cursorColumn = cursorColumn;
+    b.anchorLine = anchorLine < 0 ? cursorLine : anchorLine;
+    b.anchorColumn = anchorLine < 0 ? cursorColumn : anchorColumn;
+    return b;
+}
+
+std::string show(const TextBuffer& b) {
+    std::string out;
+    for (int32_t i = 0; i < static_cast<int32_t>(b.lines.size()); ++i) {
+        if (i) out.push_back('\n');
+        const std::string& line = b.lines[i];
+        for (int32_t c = 0; c <= static_cast<int32_t>(line.size()); ++c) {
+            if (b.hasSelection() && i == b.anchorLine && c == b.anchorColumn) out.push_back('^');
+            if (i == b.cursorLine && c == b.cursorColumn) out.push_back('|');
+            if (c < static_cast<int32_t>(line.size())) out.push_back(line[c]);
+        }
+    }
+    return out;
+}
+
+void typeEach(TextBuffer& b, const std::string& text) {
+    for (char c : text) b.insertText(std::string(1, c));
+}
+
+} // namespace
+
+TEST(TextBufferTest, SetTextSplitsAtLineFeedsAndDropsCarriageReturns) {
+    struct Case {
+        std::string in;
+        std::vector<std::string> lines;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", {""}, ""},         {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
+        {"a\rb", {"ab"}, "ab"}, {"\n\n", {"", "", ""}, "\n\n"},
+        {"x", {"x"}, "x"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b;
+        b.insertText("dirty");
+        b.setText(c.in);
+        EXPECT_EQ(b.lines, c.lines) << c.in;
+        EXPECT_EQ(b.text(), c.text) << c.in;
+        EXPECT_TRUE(b.loaded);
+        EXPECT_FALSE(b.modified);
+        EXPECT_TRUE(b.undoStack.empty());
+        EXPECT_EQ(b.cursorLine, 0);
+        EXPECT_EQ(b.cursorColumn, 0);
+    }
+}
+
+TEST(TextBufferTest, EditingOperations) {
+    // "é" is two bytes, "😀" four.
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(TextBuffer&)> op;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"insert", "ab|c", [](TextBuffer& b) { b.insertText("XY"); }, "abXY|c"},
+        {"insert lines", "ab|c", [](TextBuffer& b) { b.insertText("1\r\n2\n3"); }, "ab1\n2\n3|c"},
+        {"insert over selection", "a^bc|d", [](TextBuffer& b) { b.insertText("Z"); }, "aZ|d"},
+        {"backspace multi-byte", "aé|b", [](TextBuffer& b) { b.backspace(); }, "a|b"},
+        {"backspace emoji", "😀|", [](TextBuffer& b) { b.backspace(); }, "|"},
+        {"backspace joins", "ab\n|cd", [](TextBuffer& b) { b.backspace(); }, "ab|cd"},
+        {"backspace at start", "|ab", [](TextBuffer& b) { b.backspace(); }, "|ab"},
+        {"backspace selection", "a^b\nc|d", [](TextBuffer& b) { b.backspace(); }, "a|d"},
+        {"delete multi-byte", "a|éb", [](TextBuffer& b) { b.deleteForward(); }, "a|b"},
+        {"delete joins", "ab|\ncd", [](TextBuffer& b) { b.deleteForward(); }, "ab|cd"},
+        {"delete at end", "ab|", [](TextBuffer& b) { b.deleteForward(); }, "ab|"},
+        {"delete reversed selection", "a|b\nc^d", [](TextBuffer& b) { b.deleteForward(); }, "a|d"},
+        {"newline indent end", "    a|", [](TextBuffer& b) { b.newLine(); }, "    a\n    |"},
+        {"newline inside indent", "  |  a", [](TextBuffer& b) { b.newLine(); }, "  \n  |  a"},
+        {"newline tabs", "\t x|y", [](TextBuffer& b) { b.newLine(); }, "\t x\n\t |y"},
+        {"newline over selection", "  a^bc|d", [](TextBuffer& b) { b.newLine(); }, "  a\n  |d"},
+        {"select text", "a^b\nc\nd|e", [](TextBuffer& b) { b.insertText(b.selectedText()); },
+         "ab\nc\nd|e"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = make(c.before);
+        const uint64_t revision = b.revision;
+        c.op(b);
+        EXPECT_EQ(show(b), c.after) << c.name;
+        const bool changed = c.before != c.after;
+        EXPECT_EQ(b.modified, changed) << c.name;
+        EXPECT_EQ(b.revision != revision, changed) << c.name;
+        EXPECT_EQ(b.undoStack.size(), changed ? 1u : 0u) << c.name;
+    }
+    // Carriage returns alone change no byte but still count as an edit.
+    TextBuffer b = make("a|b");
+    b.insertText("\r\r");
+    EXPECT_TRUE(b.modified);
+    EXPECT_EQ(b.undoStack.size(), 1u);
+}
+
+TEST(TextBufferTest, SelectedText) {
+    EXPECT_EQ(make("ab|c").selectedText(), "");
+    EXPECT_EQ(make("a^bc|d").selectedText(), "bc");
+    EXPECT_EQ(make("a|b\n\ncd^e").selectedText(), "b\n\ncd");
+    EXPECT_EQ(make("ab^\n|c").selectedText(), "\n");
+}
+
+TEST(TextBufferTest, Moves) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(TextBuffer&)> op;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"char right multi-byte", "a|éb", [](TextBuffer& b) { b.moveChar(true, false); }, "aé|b"},
+        {"char left multi-byte", "a😀|b", [](TextBuffer& b) { b.moveChar(false, false); }, "a|😀b"},
+        {"char right wraps", "a|\nb", [](TextBuffer& b) { b.moveChar(true, false); }, "a\n|b"},
+        {"char left wraps", "a\n|b", [](TextBuffer& b) { b.moveChar(false, false); }, "a|\nb"},
+        {"char stays at end", "ab|", [](TextBuffer& b) { b.moveChar(true, false); }, "ab|"},
+        {"char stays at start", "|ab", [](TextBuffer& b) { b.moveChar(false, false); }, "|ab"},
+        {"char extends", "a|bc", [](TextBuffer& b) { b.moveChar(true, true); }, "a^b|c"},
+        {"char collapses right", "a|bc^d", [](TextBuffer& b) { b.moveChar(true, false); }, "abc|d"},
+        {"char collapses left", "a^bc|d", [](TextBuffer& b) { b.moveChar(false, false); }, "a|bcd"},
+        {"word right", "|abc, def", [](TextBuffer& b) { b.moveWord(true, false); }, "abc|, def"},
+        {"word right again", "abc|, def", [](TextBuffer& b) { b.moveWord(true, false); },
+         "abc, def|"},
+        {"word left", "abc, def|", [](TextBuffer& b) { b.moveWord(false, false); }, "abc, |def"},
+        {"word left over blanks", "abc, |def", [](TextBuffer& b) { b.moveWord(false, false); },
+         "|abc, def"},
+        {"word with accents", "|naïve_x1 y", [](TextBuffer& b) { b.moveWord(true, false); },
+         "naïve_x1| y"},
+        {"word left accents", "x naïve|", [](TextBuffer& b) { b.moveWord(false, false); },
+         "x |naïve"},
+        {"word right at end", "ab|\ncd", [](TextBuffer& b) { b.moveWord(true, false); }, "ab\n|cd"},
+        {"word right end collapses", "a^b|\ncd", [](TextBuffer& b) { b.moveWord(true, false); },
+         "ab|\ncd"},
+        {"word right last line", "ab|", [](TextBuffer& b) { b.moveWord(true, false); }, "ab|"},
+        {"word left at column 0", "ab\n|cd", [](TextBuffer& b) { b.moveWord(false, true); },
+         "ab|\n^cd"},
+        {"word right keeps selection start", "^a|b cd",
+         [](TextBuffer& b) { b.moveWord(true, true); }, "^ab| cd"},
+        {"page down", "ab|c\nd\néééé\nx", [](TextBuffer& b) { b.moveLines(true, 2, false); },
+         "abc\nd\néé|éé\nx"},
+        {"page down clamps", "a|b\nc", [](TextBuffer& b) { b.moveLines(true, 50, false); },
+         "ab\nc|"},
+        {"page up extends", "ab\nc|d", [](TextBuffer& b) { b.moveLines(false, 0, true); },
+         "a|b\nc^d"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = make(c.before);
+        const uint64_t revision = b.revision;
+        c.op(b);
+        EXPECT_EQ(show(b), c.after) << c.name;
+        EXPECT_EQ(b.revision, revision) << c.name;
+        EXPECT_FALSE(b.modified) << c.name;
+    }
+}
+
+TEST(TextBufferTest, PageMovesKeepTheColumnInCodePoints) {
+    TextBuffer b = make("ééé|éé\nx\nabcdef\nééééé");
+    b.moveLines(true, 1, false);
+    EXPECT_EQ(show(b), "ééééé\nx|\nabcdef\nééééé");
+    b.moveLines(true, 1, false);
+    EXPECT_EQ(show(b), "ééééé\nx\nabc|def\nééééé");
+    b.moveLines(true, 1, false);
+    EXPECT_EQ(show(b), "ééééé\nx\nabcdef\nééé|éé");
+    EXPECT_EQ(b.preferredColumn, 3);
+    b.moveChar(true, false);
+    EXPECT_EQ(b.preferredColumn, -1);
+}
+
+TEST(TextBufferTest, UndoGrouping) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(TextBuffer&)> op;
+        size_t steps; // undo steps recorded
+        std::string afterUndo; // the state after one undo
+    };
+    const Case cases[] = {
+        {"typing run", "x|", [](TextBuffer& b) { typeEach(b, "abc"); }, 1, "x|"},
+        {"moved away", "x|y",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.moveChar(true, false);
+             b.insertText("b");
+         },
+         2, "xay|"},
+        {"back on the mark", "x|y",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.moveChar(true, false);
+             b.moveChar(false, false);
+             b.insertText("b");
+         },
+         1, "x|y"},
+        {"four-byte character merges", "|",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.insertText("😀");
+         },
+         1, "|"},
+        {"five-byte paste", "|",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.insertText("bcdef");
+             b.insertText("g");
+         },
+         3, "abcdef|"},
+        {"paste with line feed", "|",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.insertText("\n");
+         },
+         2, "a|"},
+        {"typing over selection", "a^bc|d",
+         [](TextBuffer& b) {
+             b.insertText("X");
+             b.insertText("Y");
+         },
+         1, "abc|d"},
+        {"backspace breaks the run", "|",
+         [](TextBuffer& b) {
+             typeEach(b, "ab");
+             b.backspace();
+             b.insertText("c");
+         },
+         3, "a|"},
+        {"deleting keys each a step", "abc|",
+         [](TextBuffer& b) {
+             b.backspace();
+             b.backspace();
+         },
+         2, "ab|"},
+        {"newline then typing", "a|",
+         [](TextBuffer& b) {
+             b.newLine();
+             typeEach(b, "bc");
+         },
+         2, "a\n|"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = make(c.before);
+        c.op(b);
+        EXPECT_EQ(b.undoStack.size(), c.steps) << c.name;
+        b.undo();
+        EXPECT_EQ(show(b), c.afterUndo) << c.name;
+    }
+}
+
+TEST(TextBufferTest, UndoRedo) {
+    TextBuffer b = make("a^bc|d");
+    b.insertText("X");
+    b.undo();
+    EXPECT_EQ(show(b), "abc|d") << "the text comes back, the selection does not";
+    EXPECT_EQ(b.text(), "abcd");
+    EXPECT_TRUE(b.modified);
+    b.redo();
+    EXPECT_EQ(show(b), "aX|d");
+    b.undo();
+    // Typing after an undo starts a new step and empties the redo stack.
+    b.insertText("Q");
+    EXPECT_TRUE(b.redoStack.empty());
+    b.redo();
+    EXPECT_EQ(show(b), "abcQ|d");
+    // With empty stacks nothing changes.
+    TextBuffer fresh = make("ab|");
+    const uint64_t revision = fresh.revision;
+    fresh.undo();
+    fresh.redo();
+    EXPECT_EQ(fresh.revision, revision);
+    EXPECT_FALSE(fresh.modified);
+}
+
+TEST(TextBufferTest, KeepsTheLast200Steps) {
+    TextBuffer b;
+    b.setText("");
+    for (int i = 0; i < 201; ++i) b.insertText("line " + std::to_string(i) + "\n");
+    EXPECT_EQ(b.undoStack.size(), 200u);
+    while (!b.undoStack.empty()) b.undo();
+    EXPECT_EQ(b.text(), "line 0\n") << "the first edit can no longer be undone";
+    EXPECT_EQ(b.redoStack.size(), 200u);
+    while (!b.redoStack.empty()) b.redo();
+    EXPECT_EQ(b.undoStack.size(), 200u);
+    EXPECT_EQ(b.lines.size(), 202u);
+}
+
+TEST(TextBufferTest, ClampCursor) {
+    TextBuffer b = make("ab\ncd");
+    b.lines.clear();
+    b.cursorLine = 5;
+    b.cursorColumn = 9;
+    b.anchorLine = -3;
+    b.anchorColumn = -1;
+    b.clampCursor();
+    EXPECT_EQ(b.lines.size(), 1u);
+    EXPECT_EQ(show(b), "|");
+}
+
+// Random operations: the invariants hold after every step, and undoing everything gives the
+// original text back.
+TEST(TextBufferTest, RandomOperationsKeepInvariants) {
+    const std::string pieces[] = {"a",  "é",      "😀",           " ",    "\t", "xy",
+                                  "\n", "ab\ncd", "hello world", "\r\n", "_"};
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        TextBuffer b;
+        const std::string original = "first line\n  second é line\n\n😀 last";
+        b.setText(original);
+        int edits = 0;
+        for (int step = 0; step < 150; ++step) {
+            const int op = static_cast<int>(rng() % 13);
+            const bool extend = rng() % 3 == 0;
+            switch (op) {
+            case 0:
+            case 1: b.insertText(pieces[rng() % std::size(pieces)]); break;
+            case 2: b.backspace(); break;
+            case 3: b.deleteForward(); break;
+            case 4: b.newLine(); break;
+            case 5: b.moveChar(rng() % 2, extend); break;
+            case 6: b.moveWord(rng() % 2, extend); break;
+            case 7: b.moveLines(rng() % 2, static_cast<int>(rng() % 4), extend); break;
+            case 8: b.undo(); break;
+            case 9: b.redo(); break;
+            case 10: b.insertText(b.selectedText()); break;
+            default: break;
+            }
+            ++edits;
+            ASSERT_FALSE(b.lines.empty());
+            const auto checkPosition = [&](int32_t line, int32_t column) {
+                ASSERT_GE(line, 0);
+                ASSERT_LT(line, static_cast<int32_t>(b.lines.size()));
+                const std::string& text = b.lines[line];
+                ASSERT_GE(column, 0);
+                ASSERT_LE(column, static_cast<int32_t>(text.size()));
+                if (column < static_cast<int32_t>(text.size())) {
+                    ASSERT_FALSE(isUtf8Continuation(static_cast<unsigned char>(text[column])))
+                        << "seed " << seed << " step " << step;
+                }
+            };
+            checkPosition(b.cursorLine, b.cursorColumn);
+            checkPosition(b.anchorLine, b.anchorColumn);
+            for (const std::string& line : b.lines)
+                ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos);
+            ASSERT_LE(b.undoStack.size(), 200u);
+        }
+        while (!b.undoStack.empty()) b.undo();
+        EXPECT_EQ(b.text(), original) << "seed " << seed;
+    }
+}
