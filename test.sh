@@ -9,7 +9,8 @@ cmake -S "$QUILLUM_ROOT" -B "$build" "${QUILLUM_CMAKE_ARGS[@]}" \
 cmake --build "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
-if [ -x "$QUILLUM_ROOT/scripts/fuzz.sh" ]; then
+# The bounded fuzz run goes first on a full run, so CTest's summary closes the output.
+if [ $# -eq 0 ] && [ -x "$QUILLUM_ROOT/scripts/fuzz.sh" ]; then
     "$QUILLUM_ROOT/scripts/fuzz.sh"
 fi
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"

@@ -1,51 +1,128 @@
-// The rendered document. (Minimal until the layout engine lands: fonts and the background.)
+// The rendered Markdown document: fonts, the laid-out blocks as rendered text pieces, boxes, bars
+// and rules, drawing with a scrollbar, and selection, caret, copying and scrolling input.
 #pragma once
 
 #include "document_model.h"
+#include "layout_records.h"
 #include "sdl_owned.h"
 #include "theme.h"
+#include "word_split.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class DocumentView {
 public:
     DocumentView() = default;
+    ~DocumentView();
     DocumentView(const DocumentView&) = delete;
     DocumentView& operator=(const DocumentView&) = delete;
 
     bool loadFonts(SDL_Renderer* renderer, const std::string& fontsFolder, float baseSize);
-    void setBlocks(const std::vector<Block>& blocks);
+    void setBlocks(const std::vector<Block>& newBlocks);
     float scroll() const { return scrollOffset; }
     void setScroll(float value) { scrollOffset = value; }
+    void clearLayout();
+    void clearSelection();
+
+    // Layout: text blocks, code blocks and tables, and the block pass.
+    StyledRun styledRun(const Block& block, const Run& run, SDL_Color defaultColor) const;
+    float layoutBlockText(const Block& block, float x, float y, float width);
+    float layoutRuns(const std::vector<StyledRun>& runs, float x, float y, float width, Alignment alignment);
+    float layoutCodeBlock(const Block& block, float x, float y, float width);
+    float layoutTable(const Block& block, float x, float y, float width);
+    std::vector<StyledRun> cellRuns(const Cell& cell, bool header) const;
+    struct RunWidths {
+        float natural = 0;
+        float minimum = 0;
+    };
+    RunWidths measureRuns(const std::vector<StyledRun>& runs) const;
+    void layout(int width);
     void draw(int width, int height);
 
-    void clearSelection() {}
-    bool hasSelection() const { return false; }
-    std::string selectedText() const { return {}; }
-    void selectAll() {}
-    void moveChar(bool, bool) {}
-    void moveWord(bool, bool) {}
-    void moveLine(bool, bool) {}
-    void moveToLineEdge(bool, bool) {}
-    void moveToDocumentEdge(bool, bool) {}
-    bool pressScrollbar(float, float) { return false; }
-    void selectLineAt(float, float) {}
-    void selectPieceAt(float, float) {}
-    void extendTo(float, float) {}
-    void pressAt(float, float) {}
-    void dragScrollbar(float) {}
-    void hoverScrollbar(float, float) {}
-    void dragTo(float, float) {}
-    void releaseScrollbar() {}
-    void endMouseSelect() {}
-    void scrollByWheel(float) {}
-    bool mouseSelecting = false;
-    bool scrollbarDragging = false;
+    // Caret and selection by keyboard.
+    void moveChar(bool right, bool extend);
+    void moveWord(bool right, bool extend);
+    void moveLine(bool down, bool extend);
+    void moveToLineEdge(bool end, bool extend);
+    void moveToDocumentEdge(bool end, bool extend);
+    void selectAll();
+    bool hasSelection() const;
+    std::string selectedText() const;
+
+    // Mouse, in coordinates relative to the view's top-left corner.
+    bool pressScrollbar(float x, float y);
+    void selectLineAt(float x, float y);
+    void selectPieceAt(float x, float y);
+    void extendTo(float x, float y);
+    void pressAt(float x, float y);
+    void dragScrollbar(float y);
+    void hoverScrollbar(float x, float y);
+    void dragTo(float x, float y);
+    void releaseScrollbar();
+    void endMouseSelect();
+    void scrollByWheel(float wheelY);
+
+    // Positions in the laid-out text (y in document coordinates).
+    TextPos hitTest(float x, float y) const;
+    TextPos stepChar(TextPos p, bool right) const;
+    void ensureCaret();
+    void setCaret(TextPos p, bool extend);
+    int32_t firstPieceOfLine(int32_t lineId) const;
+    int32_t lastPieceOfLine(int32_t lineId) const;
 
     SDL_Renderer* renderer = nullptr;
     FontHandle regularFont;
+    FontHandle boldFont;
+    FontHandle italicFont;
+    FontHandle boldItalicFont;
+    FontHandle heading1Font;
+    FontHandle heading2Font;
+    FontHandle heading3Font;
+    FontHandle minorHeadingFont;
+    FontHandle codeFont;
     Theme theme;
     std::vector<Block> blocks;
     float scrollOffset = 0;
+    float contentHeight = 0;
+    int32_t layoutWidth = 0;
+    std::vector<Box> boxes;
+    std::vector<VBar> bars;
+    std::vector<HRule> rules;
+    std::vector<TextPiece> pieces;
+    int32_t nextLineId = 0;
+    TextPos anchor;
+    TextPos caret;
+    bool mouseSelecting = false;
+    float viewHeight = 0;
+    float viewWidth = 0;
+    bool scrollbarDragging = false;
+    bool scrollbarHovered = false;
+    float scrollbarGrabOffset = 0;
+    // The widest texture the renderer takes; wider code tokens are drawn as abutting pieces.
+    int32_t maxTextureWidth = 16384;
+
+private:
+    struct LineState {
+        std::vector<PendingPiece> pending;
+        float lineHeight = 0;
+        float pen = 0;
+        float y = 0;
+        float x = 0;
+        float width = 0;
+        Alignment alignment = Alignment::Left;
+    };
+    void flushLine(LineState& line, bool forced);
+    void placeToken(LineState& line, const StyledRun& run, const std::string& text, int ascent, float pad,
+                    bool withBackground, bool joined);
+    void breakWord(LineState& line, const StyledRun& run, const std::string& word, int ascent, float pad);
+    void placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen, float top,
+                        int32_t lineId, int32_t firstLine, int32_t lastLine);
+    float maxScroll() const;
+    float pieceWidthTo(const TextPiece& piece, size_t length) const;
+    bool hasText(int32_t index) const {
+        return index >= 0 && index < static_cast<int32_t>(pieces.size()) && !pieces[index].text.empty();
+    }
+    bool collapseSelection(bool right);
 };

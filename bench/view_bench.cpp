@@ -1,0 +1,235 @@
+// Lays out a large document (over 1 MB of Markdown-equivalent text: prose, lists, code, tables)
+// at 900 px and draws frames at its top and middle; reports the textures the layout holds.
+#include "document_view.h"
+
+#include <SDL3/SDL.h>
+#include <SDL3_ttf/SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Session {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string fonts;
+
+    Session() {
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+        if (!SDL_Init(SDL_INIT_VIDEO) || !TTF_Init()) std::abort();
+        window = SDL_CreateWindow("bench", 900, 700, SDL_WINDOW_HIDDEN);
+        renderer = window ? SDL_CreateRenderer(window, "software") : nullptr;
+        if (!renderer) std::abort();
+        const char* base = SDL_GetBasePath();
+        fonts = std::string(base ? base : "") + "assets/fonts";
+    }
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+// Deterministic words of varied length.
+class Words {
+public:
+    std::string next() {
+        static const char* const list[] = {
+            "the", "layout", "renders", "every", "word", "once", "into", "its", "own", "texture", "and",
+            "a", "frame", "only", "copies", "them", "markdown", "document", "viewer", "with", "tables",
+            "lists", "quotes", "syntax", "coloured", "code", "blocks", "selection", "caret", "scrolling",
+            "wrap", "width", "height", "baseline", "paragraph", "heading", "internationalisation", "of",
+        };
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return list[(state >> 33) % (sizeof(list) / sizeof(list[0]))];
+    }
+    std::string sentence(int words) {
+        std::string s;
+        for (int i = 0; i < words; ++i) {
+            if (i) s += ' ';
+            s += next();
+        }
+        return s;
+    }
+
+private:
+    uint64_t state = 42;
+};
+
+Run run(const std::string& text, bool bold = false, bool code = false) {
+    Run r;
+    r.text = text;
+    r.bold = bold;
+    r.code = code;
+    return r;
+}
+
+std::vector<Block> largeDocument(size_t& markdownBytes) {
+    std::vector<Block> doc;
+    Words words;
+    markdownBytes = 0;
+    for (int section = 0; markdownBytes < (1u << 20); ++section) {
+        Block heading;
+        heading.kind = BlockKind::Heading;
+        heading.runs = {run("Section " + std::to_string(section) + " " + words.sentence(3))};
+        markdownBytes += heading.runs[0].text.size() + 4;
+        doc.push_back(heading);
+        for (int p = 0; p < 3; ++p) {
+            Block para;
+            para.runs = {run(words.sentence(30) + " "), run(words.next(), true), run(" "), run(words.next(), false, true),
+                         run(" " + words.sentence(25) + ".")};
+            for (const Run& r : para.runs) markdownBytes += r.text.size() + (r.bold ? 4 : r.code ? 2 : 0);
+            doc.push_back(para);
+        }
+        for (int i = 0; i < 4; ++i) {
+            Block item;
+            item.kind = BlockKind::ListItem;
+            item.listDepth = 1 + i % 2;
+            item.ordered = section % 2 == 1;
+            item.itemNumber = i + 1;
+            item.runs = {run(words.sentence(8 + i * 3))};
+            markdownBytes += item.runs[0].text.size() + 3 + 2 * (item.listDepth - 1);
+            doc.push_back(item);
+        }
+        Block code;
+        code.kind = BlockKind::CodeBlock;
+        code.codeLanguage = "cpp";
+        std::string text;
+        for (int line = 0; line < 12; ++line) {
+            text += std::string(static_cast<size_t>(line % 3) * 4, ' ') + "int " + words.next() + "_" +
+                    std::to_string(line) + " = compute(" + words.next() + ", " + std::to_string(line * 7) + ");\n";
+        }
+        code.runs = {run(text)};
+        markdownBytes += text.size() + 10;
+        doc.push_back(code);
+        Block table;
+        table.kind = BlockKind::Table;
+        for (int r = 0; r < 5; ++r) {
+            Row row;
+            row.header = r == 0;
+            for (int c = 0; c < 3; ++c) {
+                Cell cell;
+                cell.runs = {run(words.sentence(r == 0 ? 1 : 2 + c * 3))};
+                markdownBytes += cell.runs[0].text.size() + 3;
+                row.cells.push_back(cell);
+            }
+            table.rows.push_back(row);
+        }
+        doc.push_back(table);
+        Block quote;
+        quote.kind = BlockKind::Quote;
+        quote.runs = {run(words.sentence(20))};
+        markdownBytes += quote.runs[0].text.size() + 2;
+        doc.push_back(quote);
+    }
+    return doc;
+}
+
+struct Fixture {
+    std::vector<Block> blocks;
+    size_t markdownBytes = 0;
+    std::unique_ptr<DocumentView> view;
+
+    Fixture() {
+        blocks = largeDocument(markdownBytes);
+        view = std::make_unique<DocumentView>();
+        if (!view->loadFonts(session().renderer, session().fonts, 18)) std::abort();
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+void reportTextures(benchmark::State& state, const DocumentView& view, size_t markdownBytes) {
+    double bytes = 0;
+    size_t textures = 0;
+    for (const TextPiece& piece : view.pieces) {
+        if (!piece.texture) continue;
+        ++textures;
+        bytes += static_cast<double>(piece.width) * piece.height * SDL_BYTESPERPIXEL(piece.texture->format);
+    }
+    state.counters["markdown_MB"] = static_cast<double>(markdownBytes) / (1 << 20);
+    state.counters["blocks"] = static_cast<double>(view.blocks.size());
+    state.counters["pieces"] = static_cast<double>(view.pieces.size());
+    state.counters["textures"] = static_cast<double>(textures);
+    state.counters["texture_MB"] = bytes / (1 << 20);
+    state.counters["content_px"] = view.contentHeight;
+}
+
+void BM_Layout(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.view->setBlocks(f.blocks);
+        f.view->layout(900);
+    }
+    reportTextures(state, *f.view, f.markdownBytes);
+}
+BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void drawAt(benchmark::State& state, float fraction) {
+    Fixture& f = fixture();
+    if (f.view->layoutWidth != 900) {
+        f.view->setBlocks(f.blocks);
+        f.view->draw(900, 700);
+    }
+    f.view->setScroll((f.view->contentHeight - 700) * fraction);
+    for (auto _ : state) {
+        f.view->draw(900, 700);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pieces"] = static_cast<double>(f.view->pieces.size());
+}
+
+void BM_DrawTop(benchmark::State& state) { drawAt(state, 0); }
+BENCHMARK(BM_DrawTop)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawMiddle(benchmark::State& state) { drawAt(state, 0.5f); }
+BENCHMARK(BM_DrawMiddle)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawMiddleSelected(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (f.view->layoutWidth != 900) {
+        f.view->setBlocks(f.blocks);
+        f.view->draw(900, 700);
+    }
+    f.view->selectAll();
+    drawAt(state, 0.5f);
+    f.view->clearSelection();
+}
+BENCHMARK(BM_DrawMiddleSelected)->Unit(benchmark::kMicrosecond);
+
+// A small document for comparison: the frame cost is the visible records plus a scan of all.
+void BM_DrawSmallDocument(benchmark::State& state) {
+    size_t bytes = 0;
+    std::vector<Block> blocks = largeDocument(bytes);
+    blocks.resize(40);
+    DocumentView view;
+    if (!view.loadFonts(session().renderer, session().fonts, 18)) std::abort();
+    view.setBlocks(blocks);
+    view.draw(900, 700);
+    for (auto _ : state) view.draw(900, 700);
+    state.counters["pieces"] = static_cast<double>(view.pieces.size());
+}
+BENCHMARK(BM_DrawSmallDocument)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    session();
+    benchmark::RunSpecifiedBenchmarks();
+    fixture().view.reset(); // textures before the renderer
+    SDL_DestroyRenderer(session().renderer);
+    SDL_DestroyWindow(session().window);
+    TTF_Quit();
+    SDL_Quit();
+    benchmark::Shutdown();
+    return 0;
+}

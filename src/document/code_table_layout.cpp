@@ -1,0 +1,248 @@
+// Code blocks (lines as written, syntax-coloured, on a bordered background) and tables (columns
+// sized from their content, cells wrapped, header fill, row rules, outline and column lines).
+#include "column_widths.h"
+#include "document_view.h"
+#include "highlighter.h"
+#include "text_measure.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float codeInsetLeft = 14;
+constexpr float codeInsetTop = 10;
+constexpr float codeExtraHeight = 20;
+constexpr float fallbackLineHeight = 20;
+constexpr float cellInsetLeft = 10;
+constexpr float cellInsetTop = 6;
+constexpr float rowExtraHeight = 12;
+constexpr float backgroundPad = 3;
+
+std::string expandTabs(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t') out += "    ";
+        else out += c;
+    }
+    return out;
+}
+
+// Source bytes of `written` from `from` on whose drawn form (tabs as four spaces) fits in
+// `drawnBytes` bytes of drawn text.
+size_t sourceBytesFor(const std::string& written, size_t from, size_t drawnBytes) {
+    size_t drawn = 0, at = from;
+    while (at < written.size()) {
+        const size_t next = nextCharBoundary(written, at);
+        const size_t cost = written[at] == '\t' ? 4 : next - at;
+        if (drawn + cost > drawnBytes) break;
+        drawn += cost;
+        at = next;
+    }
+    return at - from;
+}
+
+} // namespace
+
+void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen,
+                                  float top, int32_t lineId, int32_t firstLine, int32_t lastLine) {
+    // A token wider than the renderer's largest texture would vanish: draw it as abutting chunks.
+    std::vector<std::string> chunks;
+    const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
+    if (written.size() > roughLimit && textWidth(font, expandTabs(written)) > maxTextureWidth) {
+        size_t at = 0;
+        while (at < written.size()) {
+            const std::string drawnRest = expandTabs(written.substr(at, std::min<size_t>(written.size() - at, 65536)));
+            size_t length = sourceBytesFor(written, at, fittingBytes(font, drawnRest, 0, maxTextureWidth));
+            if (length == 0) length = nextCharBoundary(written, at) - at;
+            chunks.push_back(written.substr(at, length));
+            at += length;
+        }
+    } else {
+        chunks.push_back(written);
+    }
+    for (const std::string& chunk : chunks) {
+        std::string drawn = expandTabs(chunk);
+        RenderedText rendered = renderText(renderer, font, drawn, color);
+        if (!rendered.texture) continue;
+        TextPiece piece;
+        piece.texture = std::move(rendered.texture);
+        piece.x = pen;
+        piece.y = top;
+        piece.width = rendered.width;
+        piece.height = rendered.height;
+        if (drawn != chunk) piece.source = chunk;
+        piece.text = std::move(drawn);
+        piece.font = font;
+        piece.lineId = lineId;
+        piece.codeFirstLine = firstLine;
+        piece.codeLastLine = lastLine;
+        pieces.push_back(std::move(piece));
+        pen += static_cast<float>(rendered.width);
+    }
+}
+
+float DocumentView::layoutCodeBlock(const Block& block, float x, float y, float width) {
+    std::string text;
+    for (const Run& run : block.runs) text += run.text;
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    const std::vector<std::string> lines = splitLines(text);
+
+    TTF_Font* font = codeFont ? codeFont.get() : regularFont.get();
+    const int height = fontHeight(font);
+    const float lineHeight = height < 1 ? fallbackLineHeight : static_cast<float>(height);
+    const int32_t firstLine = nextLineId;
+    const int32_t lastLine = firstLine + static_cast<int32_t>(lines.size()) - 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::vector<Token> tokens = highlightLine(lines[i], block.codeLanguage, theme);
+        const int32_t lineId = nextLineId++;
+        float pen = x + codeInsetLeft;
+        const float top = y + codeInsetTop + static_cast<float>(i) * lineHeight;
+        for (const Token& token : tokens) {
+            if (!token.text.empty()) placeCodeToken(token.text, token.color, font, pen, top, lineId, firstLine, lastLine);
+        }
+    }
+    const float total = static_cast<float>(lines.size()) * lineHeight + codeExtraHeight;
+    Box box;
+    box.x = x;
+    box.y = y;
+    box.width = width;
+    box.height = total;
+    box.fillColor = theme.codeBackground;
+    box.borderColor = theme.border;
+    box.hasFill = true;
+    box.hasBorder = true;
+    boxes.push_back(box);
+    return total;
+}
+
+std::vector<StyledRun> DocumentView::cellRuns(const Cell& cell, bool header) const {
+    std::vector<StyledRun> runs;
+    runs.reserve(cell.runs.size());
+    for (const Run& run : cell.runs) {
+        StyledRun styled;
+        styled.text = run.text;
+        styled.underline = run.underline;
+        styled.strikethrough = run.strikethrough;
+        TTF_Font* font = nullptr;
+        if (run.code) font = codeFont.get();
+        else if (run.bold || header) font = run.italic ? boldItalicFont.get() : boldFont.get();
+        else font = run.italic ? italicFont.get() : regularFont.get();
+        styled.font = font ? font : regularFont.get();
+        if (run.code) {
+            styled.color = theme.inlineCodeText;
+            styled.hasBackground = true;
+            styled.background = theme.inlineCodeBackground;
+        } else if (run.hasColor) {
+            styled.color = SDL_Color{run.red, run.green, run.blue, 255};
+        } else if (!run.link.empty() || run.image) {
+            styled.color = theme.link;
+        } else {
+            styled.color = theme.text;
+        }
+        if (run.highlight) {
+            styled.hasBackground = true;
+            styled.background = theme.highlight;
+        }
+        runs.push_back(std::move(styled));
+    }
+    return runs;
+}
+
+DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& runs) const {
+    RunWidths result;
+    float running = 0, lineWidth = 0, widestLine = 0, widestWord = 0;
+    bool atLineStart = true;
+    for (const StyledRun& run : runs) {
+        if (!run.font) continue;
+        const float pad = run.hasBackground ? backgroundPad : 0;
+        for (const std::string& token : splitWords(run.text)) {
+            if (token == "\n") {
+                widestLine = std::max(widestLine, lineWidth);
+                running = 0;
+                lineWidth = 0;
+                atLineStart = true;
+                continue;
+            }
+            const bool blank = token == " ";
+            if (blank && atLineStart) continue;
+            const float w = static_cast<float>(textWidth(run.font, token));
+            running += w + 2 * pad;
+            if (!blank) {
+                lineWidth = running;
+                widestWord = std::max(widestWord, w);
+                atLineStart = false;
+            }
+        }
+    }
+    result.natural = std::max(widestLine, lineWidth);
+    result.minimum = widestWord;
+    return result;
+}
+
+float DocumentView::layoutTable(const Block& block, float x, float y, float width) {
+    size_t columns = 0;
+    for (const Row& row : block.rows) columns = std::max(columns, row.cells.size());
+    if (columns == 0) return 0;
+
+    // Measure every cell once and keep its styled runs for the layout below.
+    std::vector<float> natural(columns, 0), minimum(columns, 0);
+    std::vector<std::vector<std::vector<StyledRun>>> styled(block.rows.size());
+    for (size_t r = 0; r < block.rows.size(); ++r) {
+        const Row& row = block.rows[r];
+        styled[r].resize(row.cells.size());
+        for (size_t c = 0; c < row.cells.size(); ++c) {
+            if (row.cells[c].runs.empty()) continue;
+            styled[r][c] = cellRuns(row.cells[c], row.header);
+            const RunWidths measured = measureRuns(styled[r][c]);
+            natural[c] = std::max(natural[c], measured.natural);
+            minimum[c] = std::max(minimum[c], measured.minimum);
+        }
+    }
+    const std::vector<float> widths = columnWidths(natural, minimum, width);
+    std::vector<float> offsets(columns, 0);
+    float tableWidth = 0;
+    for (size_t c = 0; c < columns; ++c) {
+        offsets[c] = tableWidth;
+        tableWidth += widths[c];
+    }
+
+    float rowTop = y;
+    for (size_t r = 0; r < block.rows.size(); ++r) {
+        const Row& row = block.rows[r];
+        float content = 0;
+        for (size_t c = 0; c < columns && c < row.cells.size(); ++c) {
+            if (styled[r][c].empty()) continue;
+            const float textTop = rowTop + cellInsetTop;
+            const float bottom = layoutRuns(styled[r][c], x + offsets[c] + cellInsetLeft, textTop,
+                                            std::max(1.0f, widths[c] - tableColumnMargin), Alignment::Left);
+            content = std::max(content, bottom - textTop);
+        }
+        if (!(content > 0)) content = static_cast<float>(fontHeight(regularFont.get()));
+        const float rowHeight = content + rowExtraHeight;
+        if (row.header) {
+            Box fill;
+            fill.x = x;
+            fill.y = rowTop;
+            fill.width = tableWidth;
+            fill.height = rowHeight;
+            fill.fillColor = theme.codeBackground;
+            fill.hasFill = true;
+            // At the front: beneath every other box, the backgrounds of this row's cells included.
+            boxes.insert(boxes.begin(), fill);
+        }
+        rowTop += rowHeight;
+        rules.push_back(HRule{x, rowTop - 1, tableWidth, row.header ? theme.border : theme.codeBackground});
+    }
+    const float height = rowTop - y;
+    Box outline;
+    outline.x = x;
+    outline.y = y;
+    outline.width = tableWidth;
+    outline.height = height;
+    outline.borderColor = theme.border;
+    outline.hasBorder = true;
+    boxes.push_back(outline);
+    for (size_t c = 1; c < columns; ++c) bars.push_back(VBar{x + offsets[c], y, height, 1, theme.border});
+    return height;
+}

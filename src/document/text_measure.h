@@ -1,0 +1,32 @@
+// Measuring and rendering text with SDL_ttf, guarded against the library's special meaning of 0
+// (a length of 0 reads to the NUL byte, a maximum width of 0 means no limit).
+#pragma once
+
+#include "sdl_owned.h"
+
+#include <cstddef>
+#include <string>
+
+// Width of the first `length` bytes of the text (limited to its size); 0 for no bytes, no font
+// or a failed measurement.
+int textWidth(TTF_Font* font, const std::string& text, size_t length);
+inline int textWidth(TTF_Font* font, const std::string& text) { return textWidth(font, text, text.size()); }
+
+// How many bytes of the text from `from` on fit in maxWidth pixels: 0 for a width of 0 or less,
+// no font or a failed measurement. Measures a bounded, growing prefix so that fitting chunk after
+// chunk of a long text stays linear.
+size_t fittingBytes(TTF_Font* font, const std::string& text, size_t from, int maxWidth);
+
+// Height and ascent of a font, 0 without one.
+int fontHeight(TTF_Font* font);
+int fontAscent(TTF_Font* font);
+
+// One line of text rendered in one colour (style bits: underline, strikethrough); the font's
+// style is reset at once, since the font is shared. An empty handle when nothing was rendered.
+struct RenderedText {
+    TextureHandle texture;
+    int width = 0;
+    int height = 0;
+};
+RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color,
+                        int style = 0);
