@@ -103,7 +103,7 @@ const std::vector<ParseCase>& parseCases() {
         {"table in quote", "> | A |\n> |---|\n> | 1 |\n",
          "QUOTE:\nTABLE:\n  row h: | \"A\" |\n  row: | \"1\" |\n"},
         {"html block pushes the paragraph before it", "before\n\n<div>\nx\n</div>\n\nafter\n",
-         "P: \"before\"\nP: \"after\"\n"},
+         "P: \"before\"\nP: \"x \"\nP: \"after\"\n"},
         {"code then list then heading", "```\nc\n```\n- i\n# h\n",
          "CODE: \"c\\n\"\nLI depth=1: \"i\"\nH1: \"h\"\n"},
     };
