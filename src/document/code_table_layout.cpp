@@ -129,17 +129,7 @@ std::vector<StyledRun> DocumentView::cellRuns(const Cell& cell, bool header) con
         else if (run.bold || header) font = run.italic ? boldItalicFont.get() : boldFont.get();
         else font = run.italic ? italicFont.get() : regularFont.get();
         styled.font = font ? font : regularFont.get();
-        if (run.code) {
-            styled.color = theme.inlineCodeText;
-            styled.hasBackground = true;
-            styled.background = theme.inlineCodeBackground;
-        } else if (run.hasColor) {
-            styled.color = SDL_Color{run.red, run.green, run.blue, 255};
-        } else if (!run.link.empty() || run.image) {
-            styled.color = theme.link;
-        } else {
-            styled.color = theme.text;
-        }
+        applyRunColor(run, theme.text, styled);
         if (run.highlight) {
             styled.hasBackground = true;
             styled.background = theme.highlight;

@@ -86,6 +86,10 @@ struct InlineStyle {
     void applyTo(Run& run) const;
 };
 
+// An image Run styled from the inline style. Its label is the alternative text, else the source's
+// file name without a query, else "image": an image Run's text is never empty.
+Run imageRun(const InlineStyle& style, const std::string& alt, const std::string& source);
+
 // Decodes named (the 39 of the table) and numeric character references in one pass.
 std::string decodeEntities(const std::string& text);
 

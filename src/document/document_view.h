@@ -28,6 +28,8 @@ public:
 
     // Layout: text blocks, code blocks and tables, and the block pass.
     StyledRun styledRun(const Block& block, const Run& run, SDL_Color defaultColor) const;
+    // The colour of a Run's text and the inline-code background, before any highlighting.
+    void applyRunColor(const Run& run, SDL_Color defaultColor, StyledRun& styled) const;
     float layoutBlockText(const Block& block, float x, float y, float width);
     float layoutRuns(const std::vector<StyledRun>& runs, float x, float y, float width, Alignment alignment);
     float layoutCodeBlock(const Block& block, float x, float y, float width);

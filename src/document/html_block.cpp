@@ -237,19 +237,7 @@ void HtmlBuilder::addLineBreak() {
 }
 
 void HtmlBuilder::addImage(const std::string& alt, const std::string& source) {
-    Run run;
-    style.applyTo(run);
-    run.image = true;
-    run.imageSource = source;
-    std::string label = alt;
-    if (label.empty()) {
-        const size_t slash = source.rfind('/');
-        label = slash == std::string::npos ? source : source.substr(slash + 1);
-        label = label.substr(0, label.find('?'));
-        if (label.empty()) label = "image";
-    }
-    run.text = std::move(label);
-    appendRun(std::move(run));
+    appendRun(imageRun(style, alt, source));
 }
 
 void HtmlBuilder::addRule() {

@@ -43,6 +43,16 @@ StyledRun DocumentView::styledRun(const Block& block, const Run& run, SDL_Color 
     }
     styled.font = font ? font : regularFont.get();
 
+    applyRunColor(run, defaultColor, styled);
+    if (run.highlight) {
+        styled.hasBackground = true;
+        styled.background = theme.highlight;
+        if (!run.hasColor && run.link.empty()) styled.color = theme.text;
+    }
+    return styled;
+}
+
+void DocumentView::applyRunColor(const Run& run, SDL_Color defaultColor, StyledRun& styled) const {
     if (run.code) {
         styled.color = theme.inlineCodeText;
         styled.hasBackground = true;
@@ -54,12 +64,6 @@ StyledRun DocumentView::styledRun(const Block& block, const Run& run, SDL_Color 
     } else {
         styled.color = defaultColor;
     }
-    if (run.highlight) {
-        styled.hasBackground = true;
-        styled.background = theme.highlight;
-        if (!run.hasColor && run.link.empty()) styled.color = theme.text;
-    }
-    return styled;
 }
 
 float DocumentView::layoutBlockText(const Block& block, float x, float y, float width) {

@@ -25,3 +25,19 @@ void InlineStyle::applyTo(Run& run) const {
         }
     }
 }
+
+Run imageRun(const InlineStyle& style, const std::string& alt, const std::string& source) {
+    Run run;
+    style.applyTo(run);
+    run.image = true;
+    run.imageSource = source;
+    run.text = alt;
+    if (run.text.empty()) {
+        const size_t slash = source.rfind('/');
+        run.text = slash == std::string::npos ? source : source.substr(slash + 1);
+        const size_t query = run.text.find('?');
+        if (query != std::string::npos) run.text.erase(query);
+        if (run.text.empty()) run.text = "image";
+    }
+    return run;
+}

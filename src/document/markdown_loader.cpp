@@ -362,21 +362,9 @@ void MarkdownBuilder::appendText(const char* text, size_t size) {
 }
 
 void MarkdownBuilder::addImage(const std::string& alt, const std::string& source) {
+    // The target is taken first: it may open a paragraph, which resets nothing of the style.
     std::vector<Run>& runs = currentRuns();
-    Run run;
-    style.applyTo(run);
-    run.image = true;
-    run.imageSource = source;
-    std::string label = alt;
-    if (label.empty()) {
-        const size_t slash = source.rfind('/');
-        label = slash == std::string::npos ? source : source.substr(slash + 1);
-        const size_t query = label.find('?');
-        if (query != std::string::npos) label.erase(query);
-        if (label.empty()) label = "image";
-    }
-    run.text = std::move(label);
-    runs.push_back(std::move(run));
+    runs.push_back(imageRun(style, alt, source));
 }
 
 void MarkdownBuilder::flushBlock() {

@@ -1,4 +1,5 @@
 #include "recent_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string numberedLines(int first, int last) {
     std::string text;

@@ -1,4 +1,5 @@
 #include "save.h"
+#include "test_files.h"
 
 #include "app.h"
 #include "sdl_session.h"
@@ -23,17 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t nobody = 65534;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
 

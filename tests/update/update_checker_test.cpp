@@ -1,6 +1,7 @@
 // The update checker against fake HTTP clients: shell scripts named curl and wget on a PATH that
 // holds nothing else but sh and cat, so the network and the machine's own clients are never used.
 #include "update_checker.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,6 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 void setModifiedTime(const fs::path& path, std::time_t when) {
     utimbuf times{when, when};
