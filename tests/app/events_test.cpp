@@ -161,3 +161,40 @@ TEST_F(EventsTest, QuitEvent) {
 }
 
 } // namespace
+
+namespace {
+
+// Typing in one tab and switching to another before the preview is due must re-parse the tab
+// that was edited, and leave the one now shown as it is.
+TEST_F(EventsTest, PreviewFollowsTheEditedDocument) {
+    addDocuments(2);
+    app.documents[0].buffer.setText("# A");
+    app.documents[1].buffer.setText("# B");
+    app.documents[1].blocks.assign(1, Block{});
+    app.documents[1].blocks[0].kind = BlockKind::Paragraph;
+    app.activateDocument(0);
+    app.setMode(1);
+
+    SDL_Event text;
+    SDL_zero(text);
+    text.type = SDL_EVENT_TEXT_INPUT;
+    text.text.text = "x";
+    app.documents[0].buffer.cursorColumn = app.documents[0].buffer.anchorColumn = 3;  // after "# A"
+    app.handleEvent(text);
+    ASSERT_NE(app.previewDeadline, 0u);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - doc0 *  [editor]");
+
+    app.handleEvent(keyDown(SDLK_TAB, SDL_KMOD_LCTRL));
+    ASSERT_EQ(app.activeIndex, 1);
+    app.refreshPreview();
+    EXPECT_EQ(app.previewDeadline, 0u);
+    // The shown document keeps its blocks; the edited one got its edit.
+    ASSERT_EQ(app.view.blocks.size(), 1u);
+    EXPECT_EQ(app.view.blocks[0].kind, BlockKind::Paragraph);
+    ASSERT_EQ(app.documents[0].blocks.size(), 1u);
+    EXPECT_EQ(app.documents[0].blocks[0].kind, headingKind(1));
+    ASSERT_FALSE(app.documents[0].blocks[0].runs.empty());
+    EXPECT_NE(app.documents[0].blocks[0].runs[0].text.find('x'), std::string::npos);
+}
+
+} // namespace
