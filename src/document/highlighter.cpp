@@ -114,7 +114,7 @@ Languages::Languages() {
         {"golang", &l.go},     {"sh", &l.shell},          {"bash", &l.shell},       {"shell", &l.shell},
         {"zsh", &l.shell},     {"sql", &l.sql},           {"json", &l.json},
     };
-    for (const auto& [name, spec] : aliases) l.aliases.emplace(name, spec);
+    for (const auto& [name, lang] : aliases) l.aliases.emplace(name, lang);
 }
 
 // Built once, on first use (thread-safe), and shared read-only from then on.
@@ -147,7 +147,7 @@ void pushToken(std::vector<Token>& tokens, std::string_view text, SDL_Color colo
 std::vector<Token> highlightLine(const std::string& line, const std::string& language, const Theme& theme) {
     std::vector<Token> tokens;
     if (line.empty()) return tokens;
-    const LanguageSpec& spec = languageFor(language);
+    const LanguageSpec& lang = languageFor(language);
     const std::string_view text = line;
     const std::size_t n = text.size();
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -155,8 +155,8 @@ std::vector<Token> highlightLine(const std::string& line, const std::string& lan
     auto commentAt = [&](std::size_t i) {
         const unsigned char c = at(i);
         const bool doubled = i + 1 < n && at(i + 1) == c;
-        return (spec.hashComments && c == '#') || (spec.slashComments && c == '/' && doubled) ||
-               (spec.dashComments && c == '-' && doubled);
+        return (lang.hashComments && c == '#') || (lang.slashComments && c == '/' && doubled) ||
+               (lang.dashComments && c == '-' && doubled);
     };
 
     std::size_t i = 0;
@@ -169,7 +169,7 @@ std::vector<Token> highlightLine(const std::string& line, const std::string& lan
             pushToken(tokens, text.substr(i), theme.syntaxComment);
             break;
         } else if (isQuote(c)) {
-            if (spec.tripleQuotes && i + 2 < n && at(i + 1) == c && at(i + 2) == c) {
+            if (lang.tripleQuotes && i + 2 < n && at(i + 1) == c && at(i + 2) == c) {
                 const std::size_t close = text.find(std::string(3, static_cast<char>(c)), i + 3);
                 end = close == std::string_view::npos ? n : close + 3;
             } else {
@@ -201,11 +201,11 @@ std::vector<Token> highlightLine(const std::string& line, const std::string& lan
         } else if (isLetter(c) || c == '_') {
             while (end < n && isWordByte(at(end))) ++end;
             const std::string_view word = text.substr(i, end - i);
-            if (spec.keywords.contains(word)) {
+            if (lang.keywords.contains(word)) {
                 color = theme.syntaxKeyword;
-            } else if (spec.types.contains(word)) {
+            } else if (lang.types.contains(word)) {
                 color = theme.syntaxType;
-            } else if (spec.builtins.contains(word)) {
+            } else if (lang.builtins.contains(word)) {
                 color = theme.syntaxBuiltin;
             } else {
                 std::size_t next = end;

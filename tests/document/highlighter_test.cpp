@@ -155,14 +155,14 @@ TEST(HighlighterTest, WordSetsAndFlags) {
         {"other", 0, 0, 0, false, false, false, false},
     };
     for (const Sizes& s : table) {
-        const LanguageSpec& spec = languageFor(s.language);
-        EXPECT_EQ(spec.keywords.size(), s.keywords) << s.language;
-        EXPECT_EQ(spec.builtins.size(), s.builtins) << s.language;
-        EXPECT_EQ(spec.types.size(), s.types) << s.language;
-        EXPECT_EQ(spec.hashComments, s.hash) << s.language;
-        EXPECT_EQ(spec.slashComments, s.slash) << s.language;
-        EXPECT_EQ(spec.dashComments, s.dash) << s.language;
-        EXPECT_EQ(spec.tripleQuotes, s.triple) << s.language;
+        const LanguageSpec& lang = languageFor(s.language);
+        EXPECT_EQ(lang.keywords.size(), s.keywords) << s.language;
+        EXPECT_EQ(lang.builtins.size(), s.builtins) << s.language;
+        EXPECT_EQ(lang.types.size(), s.types) << s.language;
+        EXPECT_EQ(lang.hashComments, s.hash) << s.language;
+        EXPECT_EQ(lang.slashComments, s.slash) << s.language;
+        EXPECT_EQ(lang.dashComments, s.dash) << s.language;
+        EXPECT_EQ(lang.tripleQuotes, s.triple) << s.language;
     }
 }
 
