@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // md4c reports a raw inline HTML tag that spans lines as several HTML pieces (the first line's
@@ -18,6 +19,10 @@ public:
     bool add(const char* data, size_t size);
     // Hands over what is held, complete or not, and starts afresh.
     std::string take();
+    // What is held, complete or not; valid until the next add or clear.
+    std::string_view held() const { return pending; }
+    // Starts afresh, keeping the buffer for the next tag.
+    void clear();
     bool empty() const { return pending.empty(); }
 
 private:
@@ -59,9 +64,11 @@ struct MarkdownBuilder {
     void addImage(const std::string& alt, const std::string& source);
     // Hands an unfinished inline tag over as it stands.
     void flushPendingTag() {
-        if (!pendingTag.empty()) applyTag(pendingTag.take());
+        if (!pendingTag.empty()) applyHeldTag();
     }
-    void applyTag(const std::string& tag);
+    // Applies the tag the joiner holds and clears it.
+    void applyHeldTag();
+    void applyTag(std::string_view tag);
 };
 
 // One character reference as md4c reports it in text, "&" and ";" included.

@@ -252,7 +252,7 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
         return 0;
     }
     if (type == MD_TEXT_HTML) {
-        if (b.pendingTag.add(text, size)) b.applyTag(b.pendingTag.take());
+        if (b.pendingTag.add(text, size)) b.applyHeldTag();
         return 0;
     }
     b.flushPendingTag();
@@ -275,6 +275,7 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
 // What ends a piece of raw HTML other than an element tag, as md4c's grammar has it: comments,
 // processing instructions, CDATA sections and declarations may hold quotes and ">" freely.
 std::string_view terminator(std::string_view text) {
+    if (text.size() < 2 || (text[1] != '!' && text[1] != '?')) return {}; // an element tag
     if (text.starts_with("<!--")) return "-->";
     if (text.starts_with("<?")) return "?>";
     if (text.starts_with("<![CDATA[")) return "]]>";
@@ -317,7 +318,19 @@ std::string InlineTagJoiner::take() {
     return tag;
 }
 
-void MarkdownBuilder::applyTag(const std::string& tag) {
+void InlineTagJoiner::clear() {
+    pending.clear();
+    scanned = 0;
+    quote = 0;
+}
+
+void MarkdownBuilder::applyHeldTag() {
+    // Nothing that applying a tag does reaches the joiner, so the held text stays valid.
+    applyTag(pendingTag.held());
+    pendingTag.clear();
+}
+
+void MarkdownBuilder::applyTag(std::string_view tag) {
     InlineHtmlSink sink;
     sink.style = &style;
     sink.target = this;
@@ -398,8 +411,11 @@ std::string decodeEntity(const char* text, size_t size) {
 }
 
 std::string attributeText(const MD_ATTRIBUTE& attribute) {
-    if (!attribute.text || attribute.size == 0) return {};
-    return decodeEntities(std::string(attribute.text, attribute.size));
+    std::string decoded;
+    if (attribute.text && attribute.size > 0) {
+        appendDecodedEntities(std::string_view(attribute.text, attribute.size), decoded);
+    }
+    return decoded;
 }
 
 bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out) const {
