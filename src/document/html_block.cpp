@@ -394,6 +394,7 @@ void parseHtmlBlock(const std::string& html, std::vector<Block>& out) {
     HtmlBuilder builder(out);
     const InlineHtmlSink sink{&builder.style, &builder, htmlText, htmlImage, htmlLineBreak};
     const size_t length = html.size();
+    HtmlTag tag; // reused for every tag of the block
     size_t pos = 0;
     while (pos < length) {
         if (html[pos] != '<') {
@@ -426,7 +427,7 @@ void parseHtmlBlock(const std::string& html, std::vector<Block>& out) {
             continue;
         }
         const size_t end = tagEnd(html, pos);
-        const HtmlTag tag = parseTag(std::string_view(html).substr(pos, end - pos));
+        parseTag(std::string_view(html).substr(pos, end - pos), tag);
         pos = tag.name.empty() ? end : handleTag(builder, tag, html, end, sink);
         if (pos == std::string::npos) break;
     }

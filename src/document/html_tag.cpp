@@ -63,7 +63,16 @@ Alignment HtmlTag::alignment(Alignment inherited) const {
 
 HtmlTag parseTag(std::string_view text) {
     HtmlTag tag;
-    if (text.size() < 2 || text[0] != '<') return tag;
+    parseTag(text, tag);
+    return tag;
+}
+
+void parseTag(std::string_view text, HtmlTag& tag) {
+    tag.name.clear();
+    tag.closing = false;
+    tag.selfClosing = false;
+    tag.attributes.clear();
+    if (text.size() < 2 || text[0] != '<') return;
     const size_t end = text.back() == '>' ? text.size() - 1 : text.size();
     size_t pos = 1;
     if (text[1] == '/') {
@@ -117,7 +126,6 @@ HtmlTag parseTag(std::string_view text) {
             appendDecodedEntities(value, decoded);
         }
     }
-    return tag;
 }
 
 std::string codeLanguageFromClass(const std::string& classText) {

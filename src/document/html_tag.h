@@ -47,6 +47,9 @@ struct HtmlTag {
 // Parses the text of one tag, from its "<" through its ">". Never fails: malformed text gives the
 // best tag it can, possibly one with an empty name.
 HtmlTag parseTag(std::string_view text);
+// The same into a tag that is reused from one call to the next, so that a long run of tags does
+// not allocate the attribute list afresh for each.
+void parseTag(std::string_view text, HtmlTag& tag);
 
 // The language named by a "language-x" or "lang-x" class, or the empty string.
 std::string codeLanguageFromClass(const std::string& classText);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "document_model.h"
+#include "html_tag.h"
 
 #include <md4c.h>
 
@@ -55,6 +56,7 @@ struct MarkdownBuilder {
     Run styled;
     bool styledValid = false;
     bool inTag = false; // inside applyInlineTag, which may change the style between emissions
+    HtmlTag tag; // the inline tag being applied, reused for its storage
 
     explicit MarkdownBuilder(std::vector<Block>& output) : out(&output) {}
 
@@ -68,7 +70,7 @@ struct MarkdownBuilder {
     }
     // Applies the tag the joiner holds and clears it.
     void applyHeldTag();
-    void applyTag(std::string_view tag);
+    void applyTag(std::string_view text);
 };
 
 // One character reference as md4c reports it in text, "&" and ";" included.

@@ -330,7 +330,7 @@ void MarkdownBuilder::applyHeldTag() {
     pendingTag.clear();
 }
 
-void MarkdownBuilder::applyTag(std::string_view tag) {
+void MarkdownBuilder::applyTag(std::string_view text) {
     InlineHtmlSink sink;
     sink.style = &style;
     sink.target = this;
@@ -339,6 +339,7 @@ void MarkdownBuilder::applyTag(std::string_view tag) {
     sink.emitLineBreak = inlineLineBreak;
     inTag = true;
     styledValid = false;
+    parseTag(text, tag);
     applyInlineTag(tag, sink);
     inTag = false;
     styledValid = false;
