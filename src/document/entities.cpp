@@ -2,8 +2,8 @@
 // both decoders share.
 #include "document_model.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
