@@ -50,6 +50,7 @@ struct MarkdownBuilder {
     bool inTableHead = false;
     int32_t row = -1;
     int32_t cell = -1;
+    uint32_t tableColumns = 0; // of the table being read, as md4c counts them
     InlineTagJoiner pendingTag;
     // An empty Run styled by `style`, rebuilt only after the style may have changed: text of one
     // style arrives in many pieces and is compared with the last Run far more often than styled.

@@ -129,6 +129,12 @@ int onEnterBlock(MD_BLOCKTYPE type, void* detail, void* userdata) {
     case MD_BLOCK_TABLE:
         b.flushBlock();
         b.current.kind = BlockKind::Table;
+        if (detail != nullptr) {
+            // md4c knows the table's size up front: each row and the row list get one allocation.
+            const auto* table = static_cast<const MD_BLOCK_TABLE_DETAIL*>(detail);
+            b.current.rows.reserve(size_t{table->head_row_count} + table->body_row_count);
+            b.tableColumns = table->col_count;
+        }
         b.inTable = true;
         b.inTableHead = false;
         b.row = b.cell = -1;
@@ -138,7 +144,9 @@ int onEnterBlock(MD_BLOCKTYPE type, void* detail, void* userdata) {
     case MD_BLOCK_TBODY: b.inTableHead = false; break;
     case MD_BLOCK_TR:
         if (b.inTable && b.open && b.current.kind == BlockKind::Table) {
-            b.current.rows.emplace_back().header = b.inTableHead;
+            Row& row = b.current.rows.emplace_back();
+            row.header = b.inTableHead;
+            row.cells.reserve(b.tableColumns);
             b.row = static_cast<int32_t>(b.current.rows.size()) - 1;
             b.cell = -1;
         }
