@@ -13,34 +13,44 @@
 
 namespace {
 
+// The fixtures whose file name passes the filter, joined and repeated past 5 MB.
+std::string repeatedFixtures(bool (*wanted)(const std::filesystem::path&)) {
+    const std::filesystem::path corpus =
+        (std::filesystem::path(QUILLUM_TEST_DATA) / ".." / ".." / "fuzz" / "corpus").lexically_normal();
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
+        if (entry.path().extension() == ".md" && wanted(entry.path())) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::string fixtures;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        fixtures += content.str();
+        fixtures += "\n\n";
+    }
+    std::string out;
+    if (fixtures.empty()) return out;
+    while (out.size() < (5u << 20)) out += fixtures;
+    return out;
+}
+
 const std::string& sampleText() {
-    static const std::string text = [] {
-        const std::filesystem::path corpus =
-            (std::filesystem::path(QUILLUM_TEST_DATA) / ".." / ".." / "fuzz" / "corpus").lexically_normal();
-        std::vector<std::filesystem::path> files;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
-            if (entry.path().extension() == ".md") files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());
-        std::string fixtures;
-        for (const auto& file : files) {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream content;
-            content << in.rdbuf();
-            fixtures += content.str();
-            fixtures += "\n\n";
-        }
-        std::string out;
-        if (fixtures.empty()) return out;
-        while (out.size() < (5u << 20)) out += fixtures;
-        return out;
-    }();
+    static const std::string text = repeatedFixtures([](const std::filesystem::path&) { return true; });
     return text;
 }
 
-void loaderParseText(benchmark::State& state) {
-    const std::string& text = sampleText();
+// The same without the fixtures made for the HTML interpreters: the cost of the Markdown path.
+const std::string& markdownOnlyText() {
+    static const std::string text = repeatedFixtures([](const std::filesystem::path& file) {
+        return !file.filename().string().starts_with("html_");
+    });
+    return text;
+}
+
+void parseWithLoader(benchmark::State& state, const std::string& text) {
     if (text.empty()) {
         state.SkipWithError("no fixtures found");
         return;
@@ -55,14 +65,17 @@ void loaderParseText(benchmark::State& state) {
     state.counters["blocks"] = static_cast<double>(blocks.size());
 }
 
+void loaderParseTextMarkdownOnly(benchmark::State& state) { parseWithLoader(state, markdownOnlyText()); }
+
+void loaderParseText(benchmark::State& state) { parseWithLoader(state, sampleText()); }
+
 int enterBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
 int leaveBlock(MD_BLOCKTYPE, void*, void*) { return 0; }
 int enterSpan(MD_SPANTYPE, void*, void*) { return 0; }
 int leaveSpan(MD_SPANTYPE, void*, void*) { return 0; }
 int text(MD_TEXTTYPE, const MD_CHAR*, MD_SIZE, void*) { return 0; }
 
-void md4cBare(benchmark::State& state) {
-    const std::string& input = sampleText();
+void parseWithMd4c(benchmark::State& state, const std::string& input) {
     if (input.empty()) {
         state.SkipWithError("no fixtures found");
         return;
@@ -80,9 +93,14 @@ void md4cBare(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
 }
 
+void md4cBare(benchmark::State& state) { parseWithMd4c(state, sampleText()); }
+void md4cBareMarkdownOnly(benchmark::State& state) { parseWithMd4c(state, markdownOnlyText()); }
+
 } // namespace
 
 BENCHMARK(md4cBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(loaderParseText)->Unit(benchmark::kMillisecond);
+BENCHMARK(md4cBareMarkdownOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(loaderParseTextMarkdownOnly)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

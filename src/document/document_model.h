@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class BlockKind : int32_t {
@@ -92,6 +93,8 @@ Run imageRun(const InlineStyle& style, const std::string& alt, const std::string
 
 // Decodes named (the 39 of the table) and numeric character references in one pass.
 std::string decodeEntities(const std::string& text);
+// The same, appending the decoded text to out.
+void appendDecodedEntities(std::string_view text, std::string& out);
 
 // The UTF-8 form of a code point v >= 1; values with no valid form (surrogates, beyond U+10FFFF)
 // give U+FFFD.

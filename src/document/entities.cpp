@@ -2,6 +2,7 @@
 // both decoders share.
 #include "document_model.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -9,8 +10,8 @@
 namespace {
 
 struct NamedEntity {
-    const char* name;
-    const char* text;
+    std::string_view name;
+    std::string_view text;
 };
 
 constexpr NamedEntity namedEntities[] = {
@@ -86,26 +87,35 @@ std::string encodeUtf8(long v) {
     return out;
 }
 
-std::string decodeEntities(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    size_t i = 0;
+void appendDecodedEntities(std::string_view text, std::string& out) {
+    // Most texts hold no reference at all: copy them whole.
+    size_t i = text.find('&');
+    if (i == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.reserve(out.size() + text.size());
+    out.append(text.substr(0, i));
     while (i < text.size()) {
         if (text[i] != '&') {
-            out.push_back(text[i++]);
+            const size_t next = std::min(text.find('&', i), text.size());
+            out.append(text.substr(i, next - i));
+            i = next;
             continue;
         }
         // Look no further than a reference can reach, so a text full of "&" stays linear.
-        const size_t semi = std::string_view(text).substr(i, 13).find(';');
+        const size_t semi = text.substr(i, 13).find(';');
         if (semi == std::string_view::npos) {
             out.push_back(text[i++]);
             continue;
         }
-        const std::string name = text.substr(i + 1, semi - 1);
+        const std::string_view name = text.substr(i + 1, semi - 1);
         bool decoded = false;
         if (!name.empty() && name[0] == '#') {
             const bool hex = name.size() >= 2 && (name[1] == 'x' || name[1] == 'X');
-            const int32_t v = readNumber32(name.c_str() + (hex ? 2 : 1), hex ? 16 : 10);
+            // The number is read from a terminated copy; a reference is at most 11 bytes long.
+            const std::string digits(name.substr(hex ? 2 : 1));
+            const int32_t v = readNumber32(digits.c_str(), hex ? 16 : 10);
             if (v >= 1) {
                 out += encodeUtf8(v);
                 decoded = true;
@@ -125,5 +135,10 @@ std::string decodeEntities(const std::string& text) {
             out.push_back(text[i++]);
         }
     }
+}
+
+std::string decodeEntities(const std::string& text) {
+    std::string out;
+    appendDecodedEntities(text, out);
     return out;
 }

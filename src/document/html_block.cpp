@@ -4,17 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 namespace {
-
-bool isOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
-    for (std::string_view n : names) {
-        if (name == n) return true;
-    }
-    return false;
-}
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -93,7 +85,7 @@ size_t afterNextGreater(const std::string& html, size_t from) {
 // Acts on one tag; gives where scanning goes on, npos to stop.
 size_t handleTag(HtmlBuilder& b, const HtmlTag& tag, const std::string& html, size_t next,
                  const InlineHtmlSink& sink) {
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;
     const bool start = !tag.closing;
 
     if (start && isOneOf(name, {"script", "style", "head", "title", "template", "noscript"})) {
@@ -192,40 +184,45 @@ size_t handleTag(HtmlBuilder& b, const HtmlTag& tag, const std::string& html, si
 
 } // namespace
 
-void HtmlBuilder::addText(const std::string& text) {
+void HtmlBuilder::addText(std::string_view text) {
     // Decoding first: a numeric reference to a space collapses like a typed one, &nbsp; stays.
-    const std::string decoded = decodeEntities(text);
-    if (decoded.empty()) return;
-    const bool leading = isHtmlSpace(decoded.front());
-    const bool trailing = isHtmlSpace(decoded.back());
-
-    std::string collapsed;
-    collapsed.reserve(decoded.size());
-    bool pendingSpace = false;
-    for (const char c : decoded) {
-        if (isHtmlSpace(c)) {
-            pendingSpace = !collapsed.empty();
-            continue;
-        }
-        if (pendingSpace) collapsed.push_back(' ');
-        pendingSpace = false;
-        collapsed.push_back(c);
+    std::string_view source = text;
+    if (text.find('&') != std::string_view::npos) {
+        decoded.clear();
+        appendDecodedEntities(text, decoded);
+        source = decoded;
     }
+    if (source.empty()) return;
+    const bool leading = isHtmlSpace(source.front());
+    const bool trailing = isHtmlSpace(source.back());
 
     std::vector<Run>* cellRuns = currentCell();
     const bool visibleBefore = endsVisible(cellRuns != nullptr ? cellRuns : open ? &block.runs : nullptr);
-    std::string piece;
-    if (collapsed.empty()) {
-        if (!visibleBefore) return;
-        piece = " ";
-    } else {
-        if (leading && visibleBefore) piece = " ";
-        piece += collapsed;
-        if (trailing) piece.push_back(' ');
-    }
     Run run;
     style.applyTo(run);
-    run.text = std::move(piece);
+    std::string& piece = run.text;
+    piece.reserve(source.size() + 1);
+    if (leading && visibleBefore) piece.push_back(' ');
+    // Runs of whitespace collapse to one space; leading and trailing ones are handled above.
+    bool wroteVisible = false;
+    bool pendingSpace = false;
+    for (const char c : source) {
+        if (isHtmlSpace(c)) {
+            pendingSpace = wroteVisible;
+            continue;
+        }
+        if (pendingSpace) piece.push_back(' ');
+        pendingSpace = false;
+        piece.push_back(c);
+        wroteVisible = true;
+    }
+    if (!wroteVisible) {
+        // Whitespace only: one space, and only after something visible.
+        if (!visibleBefore) return;
+        piece.assign(" ");
+    } else if (trailing) {
+        piece.push_back(' ');
+    }
     appendRun(std::move(run));
 }
 
@@ -280,7 +277,7 @@ void HtmlBuilder::addPreBlock(const std::string& html, size_t start, size_t end,
     out.push_back(std::move(code));
 }
 
-void HtmlBuilder::appendRun(Run run) {
+void HtmlBuilder::appendRun(Run&& run) {
     std::vector<Run>& runs = currentRuns();
     if (!runs.empty() && sameStyle(runs.back(), run)) {
         runs.back().text += run.text;
@@ -397,15 +394,16 @@ void parseHtmlBlock(const std::string& html, std::vector<Block>& out) {
     HtmlBuilder builder(out);
     const InlineHtmlSink sink{&builder.style, &builder, htmlText, htmlImage, htmlLineBreak};
     const size_t length = html.size();
+    HtmlTag tag; // reused for every tag of the block
     size_t pos = 0;
     while (pos < length) {
         if (html[pos] != '<') {
             const size_t next = std::min(html.find('<', pos), length);
-            builder.addText(html.substr(pos, next - pos));
+            builder.addText(std::string_view(html).substr(pos, next - pos));
             pos = next;
             continue;
         }
-        if (html.compare(pos, 4, "<!--") == 0) {
+        if (pos + 1 < length && html[pos + 1] == '!' && html.compare(pos, 4, "<!--") == 0) {
             // An unterminated comment drops the rest of the block.
             const size_t close = html.find("-->", pos + 4);
             if (close == std::string::npos) break;
@@ -429,7 +427,7 @@ void parseHtmlBlock(const std::string& html, std::vector<Block>& out) {
             continue;
         }
         const size_t end = tagEnd(html, pos);
-        const HtmlTag tag = parseTag(html.substr(pos, end - pos));
+        parseTag(std::string_view(html).substr(pos, end - pos), tag);
         pos = tag.name.empty() ? end : handleTag(builder, tag, html, end, sink);
         if (pos == std::string::npos) break;
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Appends the Blocks of one raw HTML block to out. No inline style, list or quote state carries
@@ -18,12 +19,12 @@ class HtmlBuilder {
 public:
     explicit HtmlBuilder(std::vector<Block>& output) : out(output) {}
 
-    void addText(const std::string& text);
+    void addText(std::string_view text);
     void addLineBreak();
     void addImage(const std::string& alt, const std::string& source);
     void addRule();
     void addPreBlock(const std::string& html, size_t start, size_t end, const HtmlTag& preTag);
-    void appendRun(Run run);
+    void appendRun(Run&& run);
     void startBlock(BlockKind kind, Alignment alignment);
     std::vector<Run>* currentCell();
     std::vector<Run>& currentRuns();
@@ -56,4 +57,5 @@ public:
     bool tableOpen = false;
     int32_t row = -1;
     int32_t cell = -1;
+    std::string decoded; // addText's buffer, kept for its capacity
 };

@@ -198,12 +198,12 @@ bool styleColor(const std::string& style, InlineColor& color) {
 InlineColor HtmlTag::color() const {
     InlineColor result;
     result.unset = 1;
-    const std::string style = attribute("style");
-    if (!style.empty() && styleColor(style, result)) {
+    const std::string* style = findAttribute("style");
+    if (style != nullptr && !style->empty() && styleColor(*style, result)) {
         result.unset = 0;
         return result;
     }
-    const std::string colorValue = attribute("color");
-    if (!colorValue.empty() && parseColor(colorValue, result)) result.unset = 0;
+    const std::string* colorValue = findAttribute("color");
+    if (colorValue != nullptr && !colorValue->empty() && parseColor(*colorValue, result)) result.unset = 0;
     return result;
 }

@@ -1,26 +1,58 @@
 #include "html_tag.h"
 
-std::string HtmlTag::attribute(const std::string& attributeName) const {
-    for (const auto& [key, value] : attributes) {
-        if (key == attributeName) return value;
+namespace {
+
+// text folded to lower case equals the lower-case word.
+bool equalsNoCase(std::string_view text, std::string_view lowerWord) {
+    if (text.size() != lowerWord.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (lowerAscii(text[i]) != lowerWord[i]) return false;
     }
-    return {};
+    return true;
 }
 
-bool HtmlTag::hasAttribute(const std::string& attributeName) const {
-    for (const auto& attr : attributes) {
-        if (attr.first == attributeName) return true;
+std::string_view trimmed(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isHtmlSpace(text[begin])) ++begin;
+    while (end > begin && isHtmlSpace(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+void assignLower(std::string& out, std::string_view text) {
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) out[i] = lowerAscii(text[i]);
+}
+
+} // namespace
+
+const std::string* HtmlTag::findAttribute(std::string_view attributeName) const {
+    for (const auto& [key, value] : attributes) {
+        if (key == attributeName) return &value;
     }
-    return false;
+    return nullptr;
+}
+
+std::string HtmlTag::attribute(std::string_view attributeName) const {
+    const std::string* value = findAttribute(attributeName);
+    return value != nullptr ? *value : std::string();
+}
+
+bool HtmlTag::hasAttribute(std::string_view attributeName) const {
+    return findAttribute(attributeName) != nullptr;
 }
 
 Alignment HtmlTag::alignment(Alignment inherited) const {
-    const std::string align = toLower(trimHtmlSpace(attribute("align")));
-    if (align == "center") return Alignment::Center;
-    if (align == "right") return Alignment::Right;
-    if (align == "left") return Alignment::Left;
+    if (const std::string* value = findAttribute("align")) {
+        const std::string_view align = trimmed(*value);
+        if (equalsNoCase(align, "center")) return Alignment::Center;
+        if (equalsNoCase(align, "right")) return Alignment::Right;
+        if (equalsNoCase(align, "left")) return Alignment::Left;
+    }
     // The keywords are looked for in the whole style text, not only in its text-align value.
-    const std::string style = toLower(attribute("style"));
+    const std::string* styleValue = findAttribute("style");
+    if (styleValue == nullptr) return inherited;
+    const std::string style = toLower(*styleValue);
     if (style.find("text-align") != std::string::npos) {
         if (style.find("center") != std::string::npos) return Alignment::Center;
         if (style.find("right") != std::string::npos) return Alignment::Right;
@@ -29,9 +61,18 @@ Alignment HtmlTag::alignment(Alignment inherited) const {
     return inherited;
 }
 
-HtmlTag parseTag(const std::string& text) {
+HtmlTag parseTag(std::string_view text) {
     HtmlTag tag;
-    if (text.size() < 2 || text[0] != '<') return tag;
+    parseTag(text, tag);
+    return tag;
+}
+
+void parseTag(std::string_view text, HtmlTag& tag) {
+    tag.name.clear();
+    tag.closing = false;
+    tag.selfClosing = false;
+    tag.attributes.clear();
+    if (text.size() < 2 || text[0] != '<') return;
     const size_t end = text.back() == '>' ? text.size() - 1 : text.size();
     size_t pos = 1;
     if (text[1] == '/') {
@@ -41,7 +82,7 @@ HtmlTag parseTag(const std::string& text) {
 
     const size_t nameStart = pos;
     while (pos < end && !isHtmlSpace(text[pos]) && text[pos] != '/' && text[pos] != '>') ++pos;
-    tag.name = toLower(text.substr(nameStart, pos - nameStart));
+    assignLower(tag.name, text.substr(nameStart, pos - nameStart));
 
     while (pos < end) {
         while (pos < end && isHtmlSpace(text[pos])) ++pos;
@@ -59,9 +100,9 @@ HtmlTag parseTag(const std::string& text) {
                text[pos] != '>') {
             ++pos;
         }
-        std::string key = toLower(text.substr(keyStart, pos - keyStart));
+        const std::string_view key = text.substr(keyStart, pos - keyStart);
 
-        std::string value;
+        std::string_view value;
         while (pos < end && isHtmlSpace(text[pos])) ++pos;
         if (pos < end && text[pos] == '=') {
             ++pos;
@@ -79,9 +120,12 @@ HtmlTag parseTag(const std::string& text) {
                 value = text.substr(valueStart, pos - valueStart);
             }
         }
-        if (!key.empty()) tag.attributes.emplace_back(std::move(key), decodeEntities(value));
+        if (!key.empty()) {
+            auto& [name, decoded] = tag.attributes.emplace_back();
+            assignLower(name, key);
+            appendDecodedEntities(value, decoded);
+        }
     }
-    return tag;
 }
 
 std::string codeLanguageFromClass(const std::string& classText) {
@@ -98,17 +142,18 @@ std::string codeLanguageFromClass(const std::string& classText) {
     return classText.substr(prefixEnd, end - prefixEnd);
 }
 
-size_t findClosingTag(const std::string& text, const std::string& name, size_t start) {
+size_t findClosingTag(std::string_view text, std::string_view name, size_t start) {
     // Compared in place: folding a copy of the whole text on every call would make a block with
     // many pre or script elements quadratic.
-    const std::string pattern = "</" + name;
-    if (start > text.size() || pattern.size() > text.size() - start) return std::string::npos;
-    const size_t last = text.size() - pattern.size();
-    for (size_t pos = text.find('<', start); pos != std::string::npos && pos <= last;
+    const size_t patternSize = name.size() + 2; // "</" and the name
+    if (start > text.size() || patternSize > text.size() - start) return std::string::npos;
+    const size_t last = text.size() - patternSize;
+    for (size_t pos = text.find('<', start); pos != std::string_view::npos && pos <= last;
          pos = text.find('<', pos + 1)) {
-        size_t i = 1;
-        while (i < pattern.size() && lowerAscii(text[pos + i]) == pattern[i]) ++i;
-        if (i == pattern.size()) return pos;
+        if (text[pos + 1] != '/') continue;
+        size_t i = 0;
+        while (i < name.size() && lowerAscii(text[pos + 2 + i]) == name[i]) ++i;
+        if (i == name.size()) return pos;
     }
     return std::string::npos;
 }
@@ -118,10 +163,4 @@ std::string toLower(std::string text) {
     return text;
 }
 
-std::string trimHtmlSpace(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && isHtmlSpace(text[begin])) ++begin;
-    while (end > begin && isHtmlSpace(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
+std::string trimHtmlSpace(const std::string& text) { return std::string(trimmed(text)); }

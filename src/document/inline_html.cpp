@@ -1,24 +1,9 @@
 #include "inline_html.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 
 namespace {
-
-constexpr std::string_view inlineTagNames[] = {
-    "b",   "strong", "i",    "em",   "u",    "ins", "s",    "strike", "del", "code", "kbd",
-    "samp", "tt",    "var",  "mark", "sub",  "sup", "small", "big",   "a",   "span", "font",
-    "q",   "cite",   "abbr", "dfn",  "img",  "wbr", "time", "bdi",    "bdo",
-};
-static_assert(sizeof(inlineTagNames) / sizeof(inlineTagNames[0]) == 31);
-
-bool isOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
-    for (std::string_view n : names) {
-        if (name == n) return true;
-    }
-    return false;
-}
 
 void step(int32_t& counter, bool closing) {
     if (!closing) {
@@ -30,20 +15,36 @@ void step(int32_t& counter, bool closing) {
 
 } // namespace
 
-bool isInlineTagName(const std::string& name) {
-    for (std::string_view n : inlineTagNames) {
-        if (name == n) return true;
+bool isInlineTagName(std::string_view name) {
+    // The 31 names, by their first letter: every tag of an HTML block is looked up here.
+    if (name.empty()) return false;
+    switch (name[0]) {
+    case 'a': return isOneOf(name, {"a", "abbr"});
+    case 'b': return isOneOf(name, {"b", "big", "bdi", "bdo"});
+    case 'c': return isOneOf(name, {"code", "cite"});
+    case 'd': return isOneOf(name, {"del", "dfn"});
+    case 'e': return name == "em";
+    case 'f': return name == "font";
+    case 'i': return isOneOf(name, {"i", "ins", "img"});
+    case 'k': return name == "kbd";
+    case 'm': return name == "mark";
+    case 'q': return name == "q";
+    case 's': return isOneOf(name, {"strong", "s", "strike", "samp", "sub", "sup", "small", "span"});
+    case 't': return isOneOf(name, {"tt", "time"});
+    case 'u': return name == "u";
+    case 'v': return name == "var";
+    case 'w': return name == "wbr";
+    default: return false;
     }
-    return false;
 }
 
-void applyInlineTag(const std::string& tagText, const InlineHtmlSink& sink) {
+void applyInlineTag(std::string_view tagText, const InlineHtmlSink& sink) {
     applyInlineTag(parseTag(tagText), sink);
 }
 
 void applyInlineTag(const HtmlTag& tag, const InlineHtmlSink& sink) {
     // A comment or declaration parses to a name such as "!--", which matches nothing below.
-    const std::string& name = tag.name;
+    const std::string_view name = tag.name;
     if (name.empty()) return;
     const bool closing = tag.closing; // a self-closing tag acts as an opening one
 

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "document_model.h"
+#include "html_tag.h"
 
 #include <md4c.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // md4c reports a raw inline HTML tag that spans lines as several HTML pieces (the first line's
@@ -18,6 +20,10 @@ public:
     bool add(const char* data, size_t size);
     // Hands over what is held, complete or not, and starts afresh.
     std::string take();
+    // What is held, complete or not; valid until the next add or clear.
+    std::string_view held() const { return pending; }
+    // Starts afresh, keeping the buffer for the next tag.
+    void clear();
     bool empty() const { return pending.empty(); }
 
 private:
@@ -44,12 +50,14 @@ struct MarkdownBuilder {
     bool inTableHead = false;
     int32_t row = -1;
     int32_t cell = -1;
+    uint32_t tableColumns = 0; // of the table being read, as md4c counts them
     InlineTagJoiner pendingTag;
     // An empty Run styled by `style`, rebuilt only after the style may have changed: text of one
     // style arrives in many pieces and is compared with the last Run far more often than styled.
     Run styled;
     bool styledValid = false;
     bool inTag = false; // inside applyInlineTag, which may change the style between emissions
+    HtmlTag tag; // the inline tag being applied, reused for its storage
 
     explicit MarkdownBuilder(std::vector<Block>& output) : out(&output) {}
 
@@ -59,9 +67,11 @@ struct MarkdownBuilder {
     void addImage(const std::string& alt, const std::string& source);
     // Hands an unfinished inline tag over as it stands.
     void flushPendingTag() {
-        if (!pendingTag.empty()) applyTag(pendingTag.take());
+        if (!pendingTag.empty()) applyHeldTag();
     }
-    void applyTag(const std::string& tag);
+    // Applies the tag the joiner holds and clears it.
+    void applyHeldTag();
+    void applyTag(std::string_view text);
 };
 
 // One character reference as md4c reports it in text, "&" and ";" included.

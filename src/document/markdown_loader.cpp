@@ -129,6 +129,12 @@ int onEnterBlock(MD_BLOCKTYPE type, void* detail, void* userdata) {
     case MD_BLOCK_TABLE:
         b.flushBlock();
         b.current.kind = BlockKind::Table;
+        if (detail != nullptr) {
+            // md4c knows the table's size up front: each row and the row list get one allocation.
+            const auto* table = static_cast<const MD_BLOCK_TABLE_DETAIL*>(detail);
+            b.current.rows.reserve(size_t{table->head_row_count} + table->body_row_count);
+            b.tableColumns = table->col_count;
+        }
         b.inTable = true;
         b.inTableHead = false;
         b.row = b.cell = -1;
@@ -138,7 +144,9 @@ int onEnterBlock(MD_BLOCKTYPE type, void* detail, void* userdata) {
     case MD_BLOCK_TBODY: b.inTableHead = false; break;
     case MD_BLOCK_TR:
         if (b.inTable && b.open && b.current.kind == BlockKind::Table) {
-            b.current.rows.emplace_back().header = b.inTableHead;
+            Row& row = b.current.rows.emplace_back();
+            row.header = b.inTableHead;
+            row.cells.reserve(b.tableColumns);
             b.row = static_cast<int32_t>(b.current.rows.size()) - 1;
             b.cell = -1;
         }
@@ -252,7 +260,7 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
         return 0;
     }
     if (type == MD_TEXT_HTML) {
-        if (b.pendingTag.add(text, size)) b.applyTag(b.pendingTag.take());
+        if (b.pendingTag.add(text, size)) b.applyHeldTag();
         return 0;
     }
     b.flushPendingTag();
@@ -275,6 +283,7 @@ int onText(MD_TEXTTYPE type, const MD_CHAR* text, MD_SIZE size, void* userdata) 
 // What ends a piece of raw HTML other than an element tag, as md4c's grammar has it: comments,
 // processing instructions, CDATA sections and declarations may hold quotes and ">" freely.
 std::string_view terminator(std::string_view text) {
+    if (text.size() < 2 || (text[1] != '!' && text[1] != '?')) return {}; // an element tag
     if (text.starts_with("<!--")) return "-->";
     if (text.starts_with("<?")) return "?>";
     if (text.starts_with("<![CDATA[")) return "]]>";
@@ -317,7 +326,19 @@ std::string InlineTagJoiner::take() {
     return tag;
 }
 
-void MarkdownBuilder::applyTag(const std::string& tag) {
+void InlineTagJoiner::clear() {
+    pending.clear();
+    scanned = 0;
+    quote = 0;
+}
+
+void MarkdownBuilder::applyHeldTag() {
+    // Nothing that applying a tag does reaches the joiner, so the held text stays valid.
+    applyTag(pendingTag.held());
+    pendingTag.clear();
+}
+
+void MarkdownBuilder::applyTag(std::string_view text) {
     InlineHtmlSink sink;
     sink.style = &style;
     sink.target = this;
@@ -326,6 +347,7 @@ void MarkdownBuilder::applyTag(const std::string& tag) {
     sink.emitLineBreak = inlineLineBreak;
     inTag = true;
     styledValid = false;
+    parseTag(text, tag);
     applyInlineTag(tag, sink);
     inTag = false;
     styledValid = false;
@@ -398,8 +420,11 @@ std::string decodeEntity(const char* text, size_t size) {
 }
 
 std::string attributeText(const MD_ATTRIBUTE& attribute) {
-    if (!attribute.text || attribute.size == 0) return {};
-    return decodeEntities(std::string(attribute.text, attribute.size));
+    std::string decoded;
+    if (attribute.text && attribute.size > 0) {
+        appendDecodedEntities(std::string_view(attribute.text, attribute.size), decoded);
+    }
+    return decoded;
 }
 
 bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out) const {
