@@ -46,6 +46,15 @@ void BM_InsertTextMerged(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertTextMerged)->Unit(benchmark::kMicrosecond);
 
+// Takes the typed letter out again, untimed, so that the line keeps its length.
+void untype(benchmark::State& state, TextBuffer& buffer) {
+    state.PauseTiming();
+    buffer.lines[buffer.cursorLine].erase(--buffer.cursorColumn, 1);
+    buffer.anchorColumn = buffer.cursorColumn;
+    ++buffer.revision;
+    state.ResumeTiming();
+}
+
 struct Sdl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -89,12 +98,7 @@ void BM_EditorKeystrokeAndFrame(benchmark::State& state) {
             view.handleEvent(typed, buffer, pane);
             view.draw(sdl.renderer, buffer, pane, theme);
             SDL_RenderPresent(sdl.renderer);
-            // Take the letter out again so that the line keeps its length.
-            state.PauseTiming();
-            buffer.lines[buffer.cursorLine].erase(--buffer.cursorColumn, 1);
-            buffer.anchorColumn = buffer.cursorColumn;
-            ++buffer.revision;
-            state.ResumeTiming();
+            untype(state, buffer);
         }
     }
 }
@@ -115,11 +119,7 @@ void BM_EditorKeystroke(benchmark::State& state) {
         typed.text.text = "a";
         for (auto _ : state) {
             view.handleEvent(typed, buffer, pane);
-            state.PauseTiming();
-            buffer.lines[buffer.cursorLine].erase(--buffer.cursorColumn, 1);
-            buffer.anchorColumn = buffer.cursorColumn;
-            ++buffer.revision;
-            state.ResumeTiming();
+            untype(state, buffer);
         }
     }
 }

@@ -89,10 +89,7 @@ void DocumentView::draw(int width, int height) {
 
     if (limit > scrollbarShownAbove) {
         const bool active = scrollbarHovered || scrollbarDragging;
-        const float thumbWidth = active ? scrollbarThumbWidthActive : scrollbarThumbWidth;
-        const float thumbY = scrollbarThumbY(whole, viewHeight, limit, scrollOffset);
-        const float length = scrollbarThumbLength(whole, viewHeight, limit);
-        const SDL_FRect thumb{viewWidth - scrollbarRightMargin - thumbWidth, thumbY, thumbWidth, length};
+        const SDL_FRect thumb = scrollbarThumbRect(whole, viewHeight, limit, scrollOffset, active);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, theme.text.r, theme.text.g, theme.text.b, active ? 150 : 90);
         SDL_RenderFillRect(renderer, &thumb);

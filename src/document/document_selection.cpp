@@ -366,22 +366,15 @@ void DocumentView::endMouseSelect() { mouseSelecting = false; }
 void DocumentView::scrollByWheel(float wheelY) { scrollOffset = std::max(0.0f, scrollOffset - wheelY * wheelStep); }
 
 void DocumentView::hoverScrollbar(float x, float y) {
-    scrollbarHovered = x >= viewWidth - scrollbarHitStrip && x <= viewWidth && y >= 0 && y <= viewHeight;
+    scrollbarHovered = inScrollbarStrip({0, 0, viewWidth, viewHeight}, x, y);
 }
 
 bool DocumentView::pressScrollbar(float x, float y) {
     const float limit = maxScroll();
     if (!(limit > scrollbarShownAbove)) return false;
-    if (!(x >= viewWidth - scrollbarHitStrip && x <= viewWidth && y >= 0 && y <= viewHeight)) return false;
     const SDL_FRect pane{0, 0, viewWidth, viewHeight};
-    const float thumbTop = scrollbarThumbY(pane, viewHeight, limit, scrollOffset);
-    const float length = scrollbarThumbLength(pane, viewHeight, limit);
-    if (y >= thumbTop && y <= thumbTop + length) {
-        scrollbarGrabOffset = y - thumbTop;
-    } else {
-        scrollbarGrabOffset = length / 2;
-        scrollOffset = scrollForThumbY(pane, viewHeight, limit, y - length / 2);
-    }
+    if (!inScrollbarStrip(pane, x, y)) return false;
+    scrollOffset = scrollbarPress(pane, viewHeight, limit, scrollOffset, y, scrollbarGrabOffset);
     scrollbarDragging = true;
     return true;
 }

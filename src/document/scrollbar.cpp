@@ -30,3 +30,26 @@ float scrollForThumbY(const SDL_FRect& pane, float visible, float maxScroll, flo
     const float fraction = clamp01((thumbTop - (pane.y + scrollbarTrackInset)) / travel);
     return maxScroll * fraction;
 }
+
+bool inScrollbarStrip(const SDL_FRect& pane, float x, float y) {
+    const float right = pane.x + pane.w;
+    return x >= right - scrollbarHitStrip && x <= right && y >= pane.y && y <= pane.y + pane.h;
+}
+
+SDL_FRect scrollbarThumbRect(const SDL_FRect& pane, float visible, float maxScroll, float scroll, bool active) {
+    const float width = active ? scrollbarThumbWidthActive : scrollbarThumbWidth;
+    return {pane.x + pane.w - scrollbarRightMargin - width, scrollbarThumbY(pane, visible, maxScroll, scroll),
+            width, scrollbarThumbLength(pane, visible, maxScroll)};
+}
+
+float scrollbarPress(const SDL_FRect& pane, float visible, float maxScroll, float scroll, float y,
+                     float& grabOffset) {
+    const float top = scrollbarThumbY(pane, visible, maxScroll, scroll);
+    const float length = scrollbarThumbLength(pane, visible, maxScroll);
+    if (y >= top && y <= top + length) {
+        grabOffset = y - top;
+        return scroll;
+    }
+    grabOffset = length / 2;
+    return scrollForThumbY(pane, visible, maxScroll, y - length / 2);
+}

@@ -16,3 +16,14 @@ constexpr float scrollbarShownAbove = 0.5f;
 float scrollbarThumbLength(const SDL_FRect& pane, float visible, float maxScroll);
 float scrollbarThumbY(const SDL_FRect& pane, float visible, float maxScroll, float scroll);
 float scrollForThumbY(const SDL_FRect& pane, float visible, float maxScroll, float thumbTop);
+
+// The rules both panes follow.
+// The hit strip: the 14 pixels at the pane's right edge, full height, bounds included.
+bool inScrollbarStrip(const SDL_FRect& pane, float x, float y);
+// Where the thumb is drawn; wider while hovered or dragged.
+SDL_FRect scrollbarThumbRect(const SDL_FRect& pane, float visible, float maxScroll, float scroll, bool active);
+// A left press in the strip (the caller checks the strip and that there is something to scroll):
+// on the thumb it keeps the scroll and grabs where it was hit; elsewhere it centres the thumb on
+// the pointer. Returns the new scroll and sets the grab offset for the drag that follows.
+float scrollbarPress(const SDL_FRect& pane, float visible, float maxScroll, float scroll, float y,
+                     float& grabOffset);

@@ -255,8 +255,7 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
 }
 
 bool EditorView::overScrollbar(const SDL_FRect& rect, float x, float y) const {
-    const float right = rect.x + rect.w;
-    return x >= right - scrollbarHitStrip && x <= right && y >= rect.y && y <= rect.y + rect.h;
+    return inScrollbarStrip(rect, x, y);
 }
 
 void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRect& rect,
@@ -371,11 +370,8 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
     const float maximum = maxScroll(rect);
     if (maximum > scrollbarShownAbove) {
         const bool active = scrollbarHovered || scrollbarDragging;
-        const float thumbWidth = active ? scrollbarThumbWidthActive : scrollbarThumbWidth;
-        const float visible = visibleHeight(rect);
-        fillRect(renderer, rect.x + rect.w - scrollbarRightMargin - thumbWidth,
-                 scrollbarThumbY(rect, visible, maximum, buffer.scroll), thumbWidth,
-                 scrollbarThumbLength(rect, visible, maximum), theme.text, active ? 150 : 90);
+        const SDL_FRect thumb = scrollbarThumbRect(rect, visibleHeight(rect), maximum, buffer.scroll, active);
+        fillRect(renderer, thumb.x, thumb.y, thumb.w, thumb.h, theme.text, active ? 150 : 90);
     }
     SDL_SetRenderClipRect(renderer, nullptr);
 }
@@ -392,15 +388,7 @@ TextPosition EditorView::positionAtPoint(const TextBuffer& buffer, const SDL_FRe
 void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y) {
     const float maximum = maxScroll(rect);
     if (maximum > scrollbarShownAbove && overScrollbar(rect, x, y)) {
-        const float visible = visibleHeight(rect);
-        const float top = scrollbarThumbY(rect, visible, maximum, buffer.scroll);
-        const float thumb = scrollbarThumbLength(rect, visible, maximum);
-        if (y >= top && y <= top + thumb) {
-            scrollbarGrabOffset = y - top;
-        } else {
-            scrollbarGrabOffset = thumb / 2;
-            buffer.scroll = scrollForThumbY(rect, visible, maximum, y - thumb / 2);
-        }
+        buffer.scroll = scrollbarPress(rect, visibleHeight(rect), maximum, buffer.scroll, y, scrollbarGrabOffset);
         scrollbarDragging = true;
         return;
     }
