@@ -2,10 +2,10 @@
 #include "app.h"
 
 #include "recent_files.h"
+#include "text_measure.h"
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
@@ -35,14 +35,11 @@ void App::openDocument(const std::string& path) {
     document.path = path;
     document.name = displayName(path);
     document.blocks = std::move(blocks);
-    if (uiFont) {
-        SurfaceHandle surface{TTF_RenderText_Blended(uiFont.get(), document.name.c_str(), 0, tabTitleColor)};
-        if (surface) {
-            document.titleTexture.reset(SDL_CreateTextureFromSurface(renderer.get(), surface.get()));
-            document.titleWidth = surface->w;
-            document.titleHeight = surface->h;
-        }
-    }
+    // Rendered once; an empty name has no width and gets no texture.
+    RenderedText title = renderText(renderer.get(), uiFont.get(), document.name, tabTitleColor);
+    document.titleTexture = std::move(title.texture);
+    document.titleWidth = title.width;
+    document.titleHeight = title.height;
     documents.push_back(std::move(document));
     appendRecentFile(path, documents.back().name);
     activateDocument(static_cast<int32_t>(documents.size()) - 1);
