@@ -1,5 +1,10 @@
 // Lays out a large document (over 1 MB of Markdown-equivalent text: prose, lists, code, tables)
 // at 900 px and draws frames at its top and middle; reports the textures the layout holds.
+// Markdown files named on the command line are measured too: first layout, relayout at a new
+// width, relayout after equal blocks are set again (the editor's preview refresh), and a frame.
+//
+//     view_bench [benchmark flags] [file.md ...]
+#include "document_model.h"
 #include "document_view.h"
 
 #include <SDL3/SDL.h>
@@ -10,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -147,20 +153,28 @@ Fixture& fixture() {
     return f;
 }
 
-void reportTextures(benchmark::State& state, const DocumentView& view, size_t markdownBytes) {
+// A piece's texture, whether the piece owns it or refers to a shared one.
+SDL_Texture* texturePointer(const TextureHandle& texture) { return texture.get(); }
+[[maybe_unused]] SDL_Texture* texturePointer(SDL_Texture* texture) { return texture; }
+
+void reportTextures(benchmark::State& state, const DocumentView& view) {
+    std::unordered_set<SDL_Texture*> textures;
     double bytes = 0;
-    size_t textures = 0;
     for (const TextPiece& piece : view.pieces) {
-        if (!piece.texture) continue;
-        ++textures;
-        bytes += static_cast<double>(piece.width) * piece.height * SDL_BYTESPERPIXEL(piece.texture->format);
+        SDL_Texture* texture = texturePointer(piece.texture);
+        if (!texture || !textures.insert(texture).second) continue;
+        bytes += static_cast<double>(texture->w) * texture->h * SDL_BYTESPERPIXEL(texture->format);
     }
-    state.counters["markdown_MB"] = static_cast<double>(markdownBytes) / (1 << 20);
     state.counters["blocks"] = static_cast<double>(view.blocks.size());
     state.counters["pieces"] = static_cast<double>(view.pieces.size());
-    state.counters["textures"] = static_cast<double>(textures);
+    state.counters["textures"] = static_cast<double>(textures.size());
     state.counters["texture_MB"] = bytes / (1 << 20);
     state.counters["content_px"] = view.contentHeight;
+}
+
+void reportTextures(benchmark::State& state, const DocumentView& view, size_t markdownBytes) {
+    reportTextures(state, view);
+    state.counters["markdown_MB"] = static_cast<double>(markdownBytes) / (1 << 20);
 }
 
 void BM_Layout(benchmark::State& state) {
@@ -219,13 +233,104 @@ void BM_DrawSmallDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSmallDocument)->Unit(benchmark::kMicrosecond);
 
+// ---- Markdown files from the command line
+
+std::unique_ptr<DocumentView> newView() {
+    auto view = std::make_unique<DocumentView>();
+    if (!view->loadFonts(session().renderer, session().fonts, 18)) std::abort();
+    return view;
+}
+
+// A new view laying the document out for the first time, as when a tab is opened.
+void fileFirstLayout(benchmark::State& state, const std::vector<Block>* blocks) {
+    std::unique_ptr<DocumentView> view;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.reset();
+        view = newView();
+        state.ResumeTiming();
+        view->setBlocks(*blocks);
+        view->layout(900);
+    }
+    reportTextures(state, *view);
+}
+
+// The window made wider: the same blocks laid out again at 1000 px.
+void fileRelayoutWidth(benchmark::State& state, const std::vector<Block>* blocks) {
+    std::unique_ptr<DocumentView> view = newView();
+    view->setBlocks(*blocks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->layout(900);
+        state.ResumeTiming();
+        view->layout(1000);
+    }
+    reportTextures(state, *view);
+}
+
+// The editor's preview refresh with nothing changed: equal blocks set again, same width.
+void fileRelayoutEqualBlocks(benchmark::State& state, const std::vector<Block>* blocks) {
+    std::unique_ptr<DocumentView> view = newView();
+    view->setBlocks(*blocks);
+    view->layout(900);
+    const std::vector<Block> copy = *blocks;
+    for (auto _ : state) {
+        view->setBlocks(copy);
+        view->layout(900);
+    }
+    reportTextures(state, *view);
+}
+
+// One frame in the middle of the laid-out document.
+void fileDrawMiddle(benchmark::State& state, const std::vector<Block>* blocks) {
+    std::unique_ptr<DocumentView> view = newView();
+    view->setBlocks(*blocks);
+    view->draw(900, 700);
+    view->setScroll((view->contentHeight - 700) / 2);
+    for (auto _ : state) {
+        view->draw(900, 700);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pieces"] = static_cast<double>(view->pieces.size());
+}
+
+// The parsed files live until the end of the run; the benchmarks refer to them.
+std::vector<std::unique_ptr<std::vector<Block>>>& parsedFiles() {
+    static std::vector<std::unique_ptr<std::vector<Block>>> files;
+    return files;
+}
+
+void registerFile(const std::string& path) {
+    auto blocks = std::make_unique<std::vector<Block>>();
+    if (!MarkdownLoader().loadFile(path, *blocks)) {
+        SDL_Log("cannot read %s", path.c_str());
+        std::exit(1);
+    }
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+    const std::vector<Block>* doc = blocks.get();
+    parsedFiles().push_back(std::move(blocks));
+    benchmark::RegisterBenchmark(("FirstLayout/" + name).c_str(), fileFirstLayout, doc)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("RelayoutWidth/" + name).c_str(), fileRelayoutWidth, doc)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark(("RelayoutEqualBlocks/" + name).c_str(), fileRelayoutEqualBlocks, doc)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), fileDrawMiddle, doc)
+        ->Unit(benchmark::kMicrosecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     session();
+    for (int i = 1; i < argc; ++i) registerFile(argv[i]);
     benchmark::RunSpecifiedBenchmarks();
     fixture().view.reset(); // textures before the renderer
+    parsedFiles().clear();
     SDL_DestroyRenderer(session().renderer);
     SDL_DestroyWindow(session().window);
     TTF_Quit();
