@@ -156,10 +156,11 @@ DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& 
             }
             const bool blank = token == " ";
             if (blank && atLineStart) continue;
-            const float w = static_cast<float>(textWidth(run.font, token));
-            running += w + 2 * pad;
+            const float w = static_cast<float>(textWidth(run.font, token)) + 2 * pad;
+            running += w;
             if (!blank) {
                 lineWidth = running;
+                // With its padding, as the inline layout places it: a column this wide holds the word.
                 widestWord = std::max(widestWord, w);
                 atLineStart = false;
             }

@@ -222,8 +222,32 @@ TEST_F(BlockLayoutTest, MeasuringIgnoresEdgeBlanksAndPadsBackgrounds) {
     run.text = "ab cd";
     widths = view.measureRuns({run});
     EXPECT_FLOAT_EQ(widths.natural, regular("ab") + regular(" ") + regular("cd") + 18);
-    EXPECT_FLOAT_EQ(widths.minimum, regular("ab"));
+    // A word with a background needs its padding on both sides to stay whole on a line.
+    EXPECT_FLOAT_EQ(widths.minimum, regular("ab") + 6);
     EXPECT_FLOAT_EQ(view.measureRuns({}).natural, 0);
+}
+
+TEST_F(BlockLayoutTest, ColumnAtItsMinimumHoldsItsWidestCodeWord) {
+    Block t = table({tableRow({"Constant", "Meaning"}, true), tableRow({"", "Read permission for the owner."})});
+    t.rows[1].cells[0].runs = {codeRun("fs.constants.S_IRUSR")};
+    EXPECT_FLOAT_EQ(view.measureRuns(view.cellRuns(t.rows[1].cells[0], false)).minimum,
+                    w(view.codeFont.get(), "fs.constants.S_IRUSR") + 6);
+    // The narrowest width at which no column is squeezed below its widest word.
+    float narrowest = 0;
+    for (size_t c = 0; c < 2; ++c) {
+        float natural = 0, minimum = 0;
+        for (const Row& row : t.rows) {
+            const DocumentView::RunWidths m = view.measureRuns(view.cellRuns(row.cells[c], row.header));
+            natural = std::max(natural, m.natural);
+            minimum = std::max(minimum, m.minimum);
+        }
+        natural = std::max(natural, 18.0f);
+        narrowest += std::max(std::min(minimum, natural), 18.0f) + 20;
+    }
+    view.clearLayout();
+    view.layoutTable(t, 48, 0, narrowest);
+    const std::vector<std::string> pieces = texts();
+    EXPECT_NE(std::find(pieces.begin(), pieces.end(), "fs.constants.S_IRUSR"), pieces.end());
 }
 
 TEST_F(BlockLayoutTest, RelayoutOnlyForANewWidthOrNewBlocks) {
