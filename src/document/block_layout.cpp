@@ -56,6 +56,7 @@ void DocumentView::layout(int width) {
     if (width == layoutWidth && !(!blocks.empty() && empty)) return;
     clearLayout();
     layoutWidth = width;
+    textureCache.beginPass();
 
     const float content = std::max(smallestContentWidth, static_cast<float>(width) - bothMargins);
     float y = topMargin;
@@ -80,10 +81,10 @@ void DocumentView::layout(int width) {
             const float textWidth = std::max(smallestListTextWidth, content - indent);
             const std::string marker =
                 block.ordered ? std::to_string(block.itemNumber) + "." : std::string("\xE2\x80\xA2");
-            RenderedText rendered = renderText(renderer, regularFont.get(), marker, theme.listMarker);
+            const CachedText rendered = textureCache.render(renderer, regularFont.get(), marker, theme.listMarker, 0);
             if (rendered.texture) {
                 TextPiece piece;
-                piece.texture = std::move(rendered.texture);
+                piece.texture = rendered.texture;
                 piece.x = textX - listMarkerOffset;
                 piece.y = top;
                 piece.width = rendered.width;
@@ -113,4 +114,5 @@ void DocumentView::layout(int width) {
         y += gapAfter(block.kind);
     }
     contentHeight = y + bottomMargin;
+    textureCache.endPass();
 }

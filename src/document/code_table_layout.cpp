@@ -49,7 +49,7 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
     // A token wider than the renderer's largest texture would vanish: draw it as abutting chunks.
     std::vector<std::string> chunks;
     const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
-    if (written.size() > roughLimit && textWidth(font, expandTabs(written)) > maxTextureWidth) {
+    if (written.size() > roughLimit && textureCache.width(font, expandTabs(written)) > maxTextureWidth) {
         size_t at = 0;
         while (at < written.size()) {
             const std::string drawnRest = expandTabs(written.substr(at, std::min<size_t>(written.size() - at, 65536)));
@@ -63,10 +63,10 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
     }
     for (const std::string& chunk : chunks) {
         std::string drawn = expandTabs(chunk);
-        RenderedText rendered = renderText(renderer, font, drawn, color);
+        const CachedText rendered = textureCache.render(renderer, font, drawn, color, 0);
         if (!rendered.texture) continue;
         TextPiece piece;
-        piece.texture = std::move(rendered.texture);
+        piece.texture = rendered.texture;
         piece.x = pen;
         piece.y = top;
         piece.width = rendered.width;
@@ -139,7 +139,7 @@ std::vector<StyledRun> DocumentView::cellRuns(const Cell& cell, bool header) con
     return runs;
 }
 
-DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& runs) const {
+DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& runs) {
     RunWidths result;
     float running = 0, lineWidth = 0, widestLine = 0, widestWord = 0;
     bool atLineStart = true;
@@ -156,7 +156,7 @@ DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& 
             }
             const bool blank = token == " ";
             if (blank && atLineStart) continue;
-            const float w = static_cast<float>(textWidth(run.font, token)) + 2 * pad;
+            const float w = static_cast<float>(textureCache.width(run.font, token)) + 2 * pad;
             running += w;
             if (!blank) {
                 lineWidth = running;

@@ -84,7 +84,7 @@ void DocumentView::draw(int width, int height) {
     for (const TextPiece& piece : pieces) {
         if (!piece.texture || outside(piece.y, static_cast<float>(piece.height))) continue;
         const SDL_FRect rect{piece.x, piece.y - top, static_cast<float>(piece.width), static_cast<float>(piece.height)};
-        SDL_RenderTexture(renderer, piece.texture.get(), nullptr, &rect);
+        SDL_RenderTexture(renderer, piece.texture, nullptr, &rect);
     }
 
     if (limit > scrollbarShownAbove) {

@@ -3,6 +3,7 @@
 DocumentView::~DocumentView() {
     // The textures go first, while the renderer still exists; the fonts close after them.
     clearLayout();
+    textureCache.clear();
 }
 
 bool DocumentView::loadFonts(SDL_Renderer* r, const std::string& fontsFolder, float baseSize) {

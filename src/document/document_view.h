@@ -5,6 +5,7 @@
 #include "document_model.h"
 #include "layout_records.h"
 #include "sdl_owned.h"
+#include "texture_cache.h"
 #include "theme.h"
 #include "word_split.h"
 
@@ -39,7 +40,7 @@ public:
         float natural = 0;
         float minimum = 0;
     };
-    RunWidths measureRuns(const std::vector<StyledRun>& runs) const;
+    RunWidths measureRuns(const std::vector<StyledRun>& runs);
     void layout(int width);
     void draw(int width, int height);
 
@@ -104,6 +105,9 @@ public:
     float scrollbarGrabOffset = 0;
     // The widest texture the renderer takes; wider code tokens are drawn as abutting pieces.
     int32_t maxTextureWidth = 16384;
+    // The textures and widths of the layout's text; it outlives clearLayout, so a relayout renders
+    // only what it has not seen.
+    TextureCache textureCache;
 
 private:
     struct LineState {

@@ -108,7 +108,7 @@ float DocumentView::layoutRuns(const std::vector<StyledRun>& runs, float x, floa
             }
             const bool blank = token == " ";
             if (blank && line.pending.empty()) continue; // blanks never start a line
-            const float tokenWidth = static_cast<float>(textWidth(run.font, token));
+            const float tokenWidth = static_cast<float>(textureCache.width(run.font, token));
             if (!blank && margin + tokenWidth > width) {
                 breakWord(line, run, token, ascent, pad);
                 continue;
@@ -123,10 +123,10 @@ float DocumentView::layoutRuns(const std::vector<StyledRun>& runs, float x, floa
 
 void DocumentView::placeToken(LineState& line, const StyledRun& run, const std::string& text, int ascent,
                               float pad, bool withBackground, bool joined) {
-    RenderedText rendered = renderText(renderer, run.font, text, run.color, styleBits(run));
+    const CachedText rendered = textureCache.render(renderer, run.font, text, run.color, styleBits(run));
     if (!rendered.texture) return;
     PendingPiece piece;
-    piece.texture = std::move(rendered.texture);
+    piece.texture = rendered.texture;
     piece.x = line.pen + pad;
     piece.width = rendered.width;
     piece.height = rendered.height;
@@ -197,7 +197,7 @@ void DocumentView::flushLine(LineState& line, bool forced) {
             boxes.push_back(box);
         }
         TextPiece piece;
-        piece.texture = std::move(p.texture);
+        piece.texture = p.texture;
         piece.x = shift + line.x + p.x;
         piece.y = top;
         piece.width = p.width;

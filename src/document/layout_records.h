@@ -20,8 +20,9 @@ struct TextPos {
 };
 
 // One rendered fragment: a word, a blank, a chunk of a broken word, a code token or a list marker.
+// Pieces showing the same text alike share one texture, owned by the view's texture cache.
 struct TextPiece {
-    TextureHandle texture;
+    SDL_Texture* texture = nullptr;
     float x = 0;
     float y = 0;
     int32_t width = 0;
@@ -77,7 +78,7 @@ struct StyledRun {
 
 // A rendered fragment waiting in the line being built.
 struct PendingPiece {
-    TextureHandle texture;
+    SDL_Texture* texture = nullptr;
     float x = 0; // relative to the line's start
     int32_t width = 0;
     int32_t height = 0;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-int textWidth(TTF_Font* font, const std::string& text, size_t length) {
+int textWidth(TTF_Font* font, std::string_view text, size_t length) {
     length = std::min(length, text.size());
     if (!font || length == 0) return 0;
     int w = 0, h = 0;
@@ -38,7 +38,7 @@ int fontHeight(TTF_Font* font) { return font ? TTF_GetFontHeight(font) : 0; }
 
 int fontAscent(TTF_Font* font) { return font ? TTF_GetFontAscent(font) : 0; }
 
-RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color,
+RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                         int style) {
     RenderedText result;
     if (!renderer || !font || text.empty()) return result;

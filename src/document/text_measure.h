@@ -6,11 +6,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Width of the first `length` bytes of the text (limited to its size); 0 for no bytes, no font
 // or a failed measurement.
-int textWidth(TTF_Font* font, const std::string& text, size_t length);
-inline int textWidth(TTF_Font* font, const std::string& text) { return textWidth(font, text, text.size()); }
+int textWidth(TTF_Font* font, std::string_view text, size_t length);
+inline int textWidth(TTF_Font* font, std::string_view text) { return textWidth(font, text, text.size()); }
 
 // How many bytes of the text from `from` on fit in maxWidth pixels: 0 for a width of 0 or less,
 // no font or a failed measurement. Measures a bounded, growing prefix so that fitting chunk after
@@ -28,5 +29,5 @@ struct RenderedText {
     int width = 0;
     int height = 0;
 };
-RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, const std::string& text, SDL_Color color,
+RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                         int style = 0);

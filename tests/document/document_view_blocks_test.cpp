@@ -252,10 +252,10 @@ TEST_F(BlockLayoutTest, ColumnAtItsMinimumHoldsItsWidestCodeWord) {
 
 TEST_F(BlockLayoutTest, RelayoutOnlyForANewWidthOrNewBlocks) {
     show({paragraph("keep me")});
-    SDL_Texture* first = view.pieces[0].texture.get();
+    SDL_Texture* first = view.pieces[0].texture;
     view.selectAll();
     view.draw(800, 300); // only taller or shorter: same layout, selection kept
-    EXPECT_EQ(view.pieces[0].texture.get(), first);
+    EXPECT_EQ(view.pieces[0].texture, first);
     EXPECT_TRUE(view.hasSelection());
     view.draw(700, 300);
     EXPECT_EQ(view.layoutWidth, 700);

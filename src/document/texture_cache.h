@@ -1,0 +1,89 @@
+// Rendered text shared across a layout: one texture per distinct text, font, style and colour,
+// and one width per distinct text and font. A document repeats its words many times over, so the
+// layout renders and measures each of them once; a relayout (a new width, or equal blocks set
+// again) finds nearly everything already made.
+#pragma once
+
+#include "sdl_owned.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// A texture the cache owns; null when the text could not be rendered.
+struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The width of the text in the font, as textWidth measures it.
+    int width(TTF_Font* font, std::string_view text);
+    // The text rendered in one colour with the style bits (underline, strikethrough).
+    CachedText render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
+
+    // A layout pass: whatever the pass did not ask for is destroyed when it ends, so the cache
+    // holds what the current layout shows, not every text it ever showed.
+    void beginPass();
+    void endPass();
+    void clear();
+
+    size_t textureCount() const;
+
+    // Off, every request renders and measures anew, as if nothing were shared.
+    bool sharing = true;
+
+private:
+    struct Key {
+        std::string text;
+        TTF_Font* font = nullptr;
+        uint32_t color = 0;
+        int style = 0;
+    };
+    struct KeyView {
+        std::string_view text;
+        TTF_Font* font = nullptr;
+        uint32_t color = 0;
+        int style = 0;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.font, k.color, k.style}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView view(const Key& k) { return {k.text, k.font, k.color, k.style}; }
+        static const KeyView& view(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const KeyView& x = view(a);
+            const KeyView& y = view(b);
+            return x.font == y.font && x.color == y.color && x.style == y.style && x.text == y.text;
+        }
+    };
+    struct Texture {
+        TextureHandle texture;
+        int width = 0;
+        int height = 0;
+        uint32_t pass = 0;
+    };
+    struct Width {
+        int width = 0;
+        uint32_t pass = 0;
+    };
+
+    std::unordered_map<Key, Texture, KeyHash, KeyEqual> textures;
+    std::unordered_map<Key, Width, KeyHash, KeyEqual> widths;
+    std::vector<Texture> unshared;
+    uint32_t pass = 1;
+};

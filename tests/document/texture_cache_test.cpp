@@ -1,0 +1,238 @@
+// Shared text textures: a layout that shares them lays out and draws exactly as one that renders
+// every piece on its own, and the cache holds only what the current layout shows.
+#include "view_fixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Every kind of block and inline style, a word too long for any line, a table with inline code
+// and highlights, aligned HTML paragraphs, and words repeated in several styles and colours.
+const char* const richDocument = R"(# Heading one with `code`
+## Heading two
+### Heading three
+#### Heading four
+##### Heading five
+###### Heading six
+
+Plain words, **bold words**, *italic words*, ***bold italic***, `inline code`, ~~struck words~~,
+<u>underlined words</u>, <mark>marked words</mark>, <mark>`marked code`</mark>,
+[a link](https://example.com) and [**a bold link**](https://example.com), <span style="color:#f80">orange
+words</span>, <font color="navy">navy words</font>, ![an image](pic.png) and plain words again.
+
+Averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongwordthatmustbreak
+and `averyveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryveryverylongcodeword` too.
+
+> A quoted paragraph with **bold** and `code` words.
+>
+> Its second paragraph.
+
+1. First ordered item
+2. Second ordered item
+   - a nested bullet with `code`
+   - another nested bullet
+3. Third ordered item
+
+---
+
+```cpp
+int main() {
+	// tabs and	words
+	return compute("words", 42);
+}
+```
+
+| Name | Value | Notes |
+|---|---|---|
+| `fs.constants.S_IRUSR` | 0o400 | <mark>read</mark> by the owner |
+| **bold cell** | `0o200` | write by the owner, and a longer note that wraps in its column |
+| `code` | Heading | words |
+
+<p align="center">A centred paragraph of words</p>
+<p align="right">A right-aligned paragraph of words</p>
+
+Plain words, plain code, Heading words: the same words in other fonts.
+)";
+
+std::vector<Block> parse(const std::string& markdown) {
+    std::vector<Block> blocks;
+    EXPECT_TRUE(MarkdownLoader().parseText(markdown, blocks));
+    return blocks;
+}
+
+std::string describeColor(SDL_Color c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
+}
+
+// Every record of the layout, textures aside.
+std::string dumpLayout(const DocumentView& view) {
+    std::ostringstream out;
+    out << "height " << view.contentHeight << " lines " << view.nextLineId << "\n";
+    for (const TextPiece& p : view.pieces) {
+        out << "piece " << p.x << " " << p.y << " " << p.width << " " << p.height << " [" << p.text << "] "
+            << static_cast<const void*>(p.font) << " " << p.lineId << " " << p.joined << " " << p.codeFirstLine
+            << " " << p.codeLastLine << " [" << p.source << "] " << (p.texture != nullptr) << "\n";
+    }
+    for (const Box& b : view.boxes) {
+        out << "box " << b.x << " " << b.y << " " << b.width << " " << b.height << " " << describeColor(b.fillColor)
+            << " " << describeColor(b.borderColor) << " " << b.hasFill << " " << b.hasBorder << "\n";
+    }
+    for (const VBar& b : view.bars) {
+        out << "bar " << b.x << " " << b.y << " " << b.height << " " << b.width << " " << describeColor(b.color) << "\n";
+    }
+    for (const HRule& r : view.rules) {
+        out << "rule " << r.x << " " << r.y << " " << r.width << " " << describeColor(r.color) << "\n";
+    }
+    return out.str();
+}
+
+class TextureCacheTest : public ViewTest {
+protected:
+    static constexpr int width = 800;
+    static constexpr int height = 600;
+
+    // The pixels of the view's frame.
+    std::string framePixels() {
+        const SDL_Rect frame{0, 0, width, height};
+        SDL_Surface* surface = SDL_RenderReadPixels(out.renderer(), &frame);
+        EXPECT_NE(surface, nullptr);
+        if (!surface) return {};
+        std::string bytes;
+        for (int y = 0; y < surface->h; ++y) {
+            const char* row = static_cast<const char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+            bytes.append(row, static_cast<size_t>(surface->w) * SDL_BYTESPERPIXEL(surface->format));
+        }
+        SDL_DestroySurface(surface);
+        return bytes;
+    }
+
+    // Frames at the top, in the middle and at the end, then the middle again with all selected.
+    std::vector<std::string> frames() {
+        std::vector<std::string> shots;
+        for (float fraction : {0.0f, 0.5f, 1.0f}) {
+            view.setScroll((view.contentHeight - height) * fraction);
+            view.draw(width, height);
+            shots.push_back(framePixels());
+        }
+        view.selectAll();
+        view.setScroll((view.contentHeight - height) * 0.5f);
+        view.draw(width, height);
+        shots.push_back(framePixels());
+        view.clearSelection();
+        return shots;
+    }
+
+    std::set<SDL_Texture*> textures() const {
+        std::set<SDL_Texture*> all;
+        for (const TextPiece& p : view.pieces) all.insert(p.texture);
+        return all;
+    }
+
+    const TextPiece* pieceWithText(const std::string& text) const {
+        for (const TextPiece& p : view.pieces) {
+            if (p.text == text) return &p;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(TextureCacheTest, SharedTexturesLayOutAndDrawAsUnsharedOnes) {
+    const std::vector<Block> blocks = parse(richDocument);
+
+    view.textureCache.sharing = false;
+    show(blocks, width, height);
+    const std::string unsharedLayout = dumpLayout(view);
+    const std::vector<std::string> unsharedFrames = frames();
+    const size_t pieceCount = view.pieces.size();
+    EXPECT_EQ(view.textureCache.textureCount(), pieceCount); // one texture per piece
+
+    // Shared, and laid out first at another width, so the layout at 800 reuses that pass's work.
+    view.textureCache.sharing = true;
+    show(blocks, 500, height);
+    show(blocks, width, height);
+    EXPECT_EQ(dumpLayout(view), unsharedLayout);
+    const std::vector<std::string> sharedFrames = frames();
+    ASSERT_EQ(sharedFrames.size(), unsharedFrames.size());
+    for (size_t i = 0; i < sharedFrames.size(); ++i) EXPECT_TRUE(sharedFrames[i] == unsharedFrames[i]) << "frame " << i;
+    EXPECT_LT(view.textureCache.textureCount(), pieceCount * 2 / 3);
+
+    // The preview refresh: equal blocks set again keep the same records and pixels.
+    show(blocks, width, height);
+    EXPECT_EQ(dumpLayout(view), unsharedLayout);
+    EXPECT_TRUE(frames() == unsharedFrames);
+
+    // The document has what the comparison is meant to cover.
+    const std::string layout = unsharedLayout;
+    EXPECT_NE(layout.find(" 1 -1 -1 []"), std::string::npos) << "a joined chunk of a broken word";
+    EXPECT_NE(layout.find("[// tabs and\twords]"), std::string::npos) << "a code token written with a tab";
+    EXPECT_NE(layout.find("[fs.constants.S_IRUSR]"), std::string::npos) << "inline code in a table";
+}
+
+TEST_F(TextureCacheTest, OneTexturePerTextFontStyleAndColour) {
+    show(parse("word <u>word</u> [word](x) **word** <span style=\"color:red\">word</span> ~~word~~ `word`\n\n"
+               "word word\n\n- word\n- word"));
+    std::set<SDL_Texture*> words;
+    size_t count = 0;
+    for (const TextPiece& p : view.pieces) {
+        if (p.text != "word") continue;
+        words.insert(p.texture);
+        ++count;
+    }
+    EXPECT_EQ(count, 11u);
+    EXPECT_EQ(words.size(), 7u); // plain (five times), underlined, link, bold, red, struck, code
+    std::set<SDL_Texture*> markers;
+    for (const TextPiece& p : view.pieces) {
+        if (p.text.empty()) markers.insert(p.texture);
+    }
+    EXPECT_EQ(markers.size(), 1u); // both bullets
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+}
+
+TEST_F(TextureCacheTest, RelayoutAtANewWidthRendersNothingNew) {
+    const std::vector<Block> blocks = parse("Some words that wrap differently at another width.\n\n"
+                                            "More words, and `code` in them.\n\n```\nint x = 1;\n```");
+    show(blocks, 800);
+    const std::set<SDL_Texture*> before = textures();
+    const size_t count = view.textureCache.textureCount();
+    show(blocks, 400);
+    EXPECT_EQ(view.layoutWidth, 400);
+    EXPECT_EQ(view.textureCache.textureCount(), count);
+    EXPECT_EQ(textures(), before);
+}
+
+TEST_F(TextureCacheTest, ChangedWordMakesOneTextureAndDropsTheOldOne) {
+    show(parse("alpha beta gamma\n\nalpha gamma"));
+    const std::set<SDL_Texture*> before = textures();
+    const size_t count = view.textureCache.textureCount();
+    const SDL_Texture* beta = pieceWithText("beta")->texture;
+
+    show(parse("alpha delta gamma\n\nalpha gamma"));
+    const std::set<SDL_Texture*> after = textures();
+    EXPECT_EQ(view.textureCache.textureCount(), count);
+    std::vector<SDL_Texture*> added, dropped;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(dropped));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0], pieceWithText("delta")->texture);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0], beta);
+
+    // Many edits, each bringing a new word: the cache follows the document, it does not grow.
+    for (int i = 0; i < 20; ++i) show(parse("alpha word" + std::to_string(i) + " gamma\n\nalpha gamma"));
+    EXPECT_EQ(view.textureCache.textureCount(), count);
+}
+
+TEST_F(TextureCacheTest, AnotherDocumentOrNoneKeepsOnlyWhatIsShown) {
+    show(parse("first document with its own words"));
+    show(parse("second text"));
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+    EXPECT_EQ(textures().size(), 3u); // "second", " ", "text"
+    view.setBlocks({});
+    view.draw(width, height);
+    EXPECT_EQ(view.textureCache.textureCount(), 0u);
+}
+
+} // namespace
