@@ -85,6 +85,7 @@ void DocumentView::layout(int width) {
             if (rendered.texture) {
                 TextPiece piece;
                 piece.texture = rendered.texture;
+                piece.ink = rendered.ink;
                 piece.x = textX - listMarkerOffset;
                 piece.y = top;
                 piece.width = rendered.width;

@@ -67,6 +67,7 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
         if (!rendered.texture) continue;
         TextPiece piece;
         piece.texture = rendered.texture;
+        piece.ink = rendered.ink;
         piece.x = pen;
         piece.y = top;
         piece.width = rendered.width;
@@ -156,7 +157,9 @@ DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& 
             }
             const bool blank = token == " ";
             if (blank && atLineStart) continue;
-            const float w = static_cast<float>(textureCache.width(run.font, token)) + 2 * pad;
+            // Measured as the cell's layout will render it, so that layout finds the texture made.
+            const CachedText measured = textureCache.measure(renderer, run.font, token, run.color, run.styleBits());
+            const float w = static_cast<float>(measured.width) + 2 * pad;
             running += w;
             if (!blank) {
                 lineWidth = running;

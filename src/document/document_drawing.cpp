@@ -83,7 +83,8 @@ void DocumentView::draw(int width, int height) {
 
     for (const TextPiece& piece : pieces) {
         if (!piece.texture || outside(piece.y, static_cast<float>(piece.height))) continue;
-        const SDL_FRect rect{piece.x, piece.y - top, static_cast<float>(piece.width), static_cast<float>(piece.height)};
+        const SDL_FRect rect{piece.x + static_cast<float>(piece.ink.x), piece.y - top + static_cast<float>(piece.ink.y),
+                             static_cast<float>(piece.ink.w), static_cast<float>(piece.ink.h)};
         SDL_RenderTexture(renderer, piece.texture, nullptr, &rect);
     }
 

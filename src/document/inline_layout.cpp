@@ -10,10 +10,6 @@ constexpr float backgroundPad = 3;
 constexpr float fallbackLineHeight = 20;
 constexpr float smallestAdvance = 4;
 
-int styleBits(const StyledRun& run) {
-    return (run.underline ? TTF_STYLE_UNDERLINE : 0) | (run.strikethrough ? TTF_STYLE_STRIKETHROUGH : 0);
-}
-
 } // namespace
 
 StyledRun DocumentView::styledRun(const Block& block, const Run& run, SDL_Color defaultColor) const {
@@ -108,25 +104,27 @@ float DocumentView::layoutRuns(const std::vector<StyledRun>& runs, float x, floa
             }
             const bool blank = token == " ";
             if (blank && line.pending.empty()) continue; // blanks never start a line
-            const float tokenWidth = static_cast<float>(textureCache.width(run.font, token));
+            CachedText shown = textureCache.measure(renderer, run.font, token, run.color, run.styleBits());
+            const float tokenWidth = static_cast<float>(shown.width);
             if (!blank && margin + tokenWidth > width) {
                 breakWord(line, run, token, ascent, pad);
                 continue;
             }
             if (!line.pending.empty() && line.pen + tokenWidth + margin > width && !blank) flushLine(line, false);
-            placeToken(line, run, token, ascent, pad, !blank && run.hasBackground, false);
+            if (!shown.texture) shown = textureCache.render(renderer, run.font, token, run.color, run.styleBits());
+            placeToken(line, run, shown, token, ascent, pad, !blank && run.hasBackground, false);
         }
     }
     flushLine(line, false);
     return line.y;
 }
 
-void DocumentView::placeToken(LineState& line, const StyledRun& run, const std::string& text, int ascent,
-                              float pad, bool withBackground, bool joined) {
-    const CachedText rendered = textureCache.render(renderer, run.font, text, run.color, styleBits(run));
+void DocumentView::placeToken(LineState& line, const StyledRun& run, const CachedText& rendered,
+                              const std::string& text, int ascent, float pad, bool withBackground, bool joined) {
     if (!rendered.texture) return;
     PendingPiece piece;
     piece.texture = rendered.texture;
+    piece.ink = rendered.ink;
     piece.x = line.pen + pad;
     piece.width = rendered.width;
     piece.height = rendered.height;
@@ -151,7 +149,9 @@ void DocumentView::breakWord(LineState& line, const StyledRun& run, const std::s
     while (at < word.size()) {
         size_t length = fittingBytes(run.font, word, at, chunkWidth);
         if (length == 0) length = nextCharBoundary(word, at) - at;
-        placeToken(line, run, word.substr(at, length), ascent, pad, run.hasBackground, at > 0);
+        const std::string chunk = word.substr(at, length);
+        const CachedText rendered = textureCache.render(renderer, run.font, chunk, run.color, run.styleBits());
+        placeToken(line, run, rendered, chunk, ascent, pad, run.hasBackground, at > 0);
         at += length;
         if (at < word.size()) flushLine(line, false);
     }
@@ -198,6 +198,7 @@ void DocumentView::flushLine(LineState& line, bool forced) {
         }
         TextPiece piece;
         piece.texture = p.texture;
+        piece.ink = p.ink;
         piece.x = shift + line.x + p.x;
         piece.y = top;
         piece.width = p.width;

@@ -23,6 +23,7 @@ struct TextPos {
 // Pieces showing the same text alike share one texture, owned by the view's texture cache.
 struct TextPiece {
     SDL_Texture* texture = nullptr;
+    SDL_Rect ink{0, 0, 0, 0}; // where the texture goes inside the piece
     float x = 0;
     float y = 0;
     int32_t width = 0;
@@ -74,11 +75,17 @@ struct StyledRun {
     SDL_Color background{0, 0, 0, 0};
     bool underline = false;
     bool strikethrough = false;
+
+    // The SDL_ttf style the run's text is rendered with.
+    int styleBits() const {
+        return (underline ? TTF_STYLE_UNDERLINE : 0) | (strikethrough ? TTF_STYLE_STRIKETHROUGH : 0);
+    }
 };
 
 // A rendered fragment waiting in the line being built.
 struct PendingPiece {
     SDL_Texture* texture = nullptr;
+    SDL_Rect ink{0, 0, 0, 0};
     float x = 0; // relative to the line's start
     int32_t width = 0;
     int32_t height = 0;

@@ -38,13 +38,19 @@ int fontHeight(TTF_Font* font) { return font ? TTF_GetFontHeight(font) : 0; }
 
 int fontAscent(TTF_Font* font) { return font ? TTF_GetFontAscent(font) : 0; }
 
-RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
-                        int style) {
-    RenderedText result;
-    if (!renderer || !font || text.empty()) return result;
+SurfaceHandle renderSurface(TTF_Font* font, std::string_view text, SDL_Color color, int style) {
+    if (!font || text.empty()) return nullptr;
     if (style != 0) TTF_SetFontStyle(font, static_cast<TTF_FontStyleFlags>(style));
     SurfaceHandle surface{TTF_RenderText_Blended(font, text.data(), text.size(), color)};
     if (style != 0) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    return surface;
+}
+
+RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                        int style) {
+    RenderedText result;
+    if (!renderer) return result;
+    SurfaceHandle surface = renderSurface(font, text, color, style);
     if (!surface) return result;
     result.texture.reset(SDL_CreateTextureFromSurface(renderer, surface.get()));
     if (result.texture) {

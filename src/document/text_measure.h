@@ -24,6 +24,9 @@ int fontAscent(TTF_Font* font);
 
 // One line of text rendered in one colour (style bits: underline, strikethrough); the font's
 // style is reset at once, since the font is shared. An empty handle when nothing was rendered.
+SurfaceHandle renderSurface(TTF_Font* font, std::string_view text, SDL_Color color, int style = 0);
+
+// The same made into a texture.
 struct RenderedText {
     TextureHandle texture;
     int width = 0;

@@ -2,12 +2,66 @@
 
 #include "text_measure.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
 
 uint32_t packColor(SDL_Color c) {
     return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
+}
+
+// The part of a rendered text with any ink, and one clear pixel around it where there is room, so
+// that a texture filtered at a fractional position blends its edges as the whole one would. A text
+// without ink keeps one clear pixel, which draws nothing.
+SDL_Rect inkBounds(const SDL_Surface& surface) {
+    const SDL_Rect whole{0, 0, surface.w, surface.h};
+    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(surface.format);
+    if (!details || details->bits_per_pixel != 32 || details->Amask == 0 || SDL_MUSTLOCK(&surface)) return whole;
+    int left = surface.w, right = -1, top = surface.h, bottom = -1;
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          static_cast<size_t>(y) * static_cast<size_t>(surface.pitch));
+        int first = -1, last = -1;
+        for (int x = 0; x < surface.w; ++x) {
+            if (row[x] & details->Amask) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        }
+        if (first < 0) continue;
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    if (right < 0) return SDL_Rect{0, 0, 1, 1};
+    left = std::max(0, left - 1);
+    top = std::max(0, top - 1);
+    right = std::min(surface.w - 1, right + 1);
+    bottom = std::min(surface.h - 1, bottom + 1);
+    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// The text rendered, its inked part made into a texture.
+void renderInk(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style,
+               TextureHandle& texture, int& width, int& height, SDL_Rect& ink) {
+    if (!renderer) return;
+    SurfaceHandle surface = renderSurface(font, text, color, style);
+    if (!surface) return;
+    ink = inkBounds(*surface);
+    // A view into the rendered pixels, without copying them.
+    SurfaceHandle part{SDL_CreateSurfaceFrom(ink.w, ink.h, surface->format,
+                                             static_cast<Uint8*>(surface->pixels) +
+                                                 static_cast<size_t>(ink.y) * static_cast<size_t>(surface->pitch) +
+                                                 static_cast<size_t>(ink.x) * SDL_BYTESPERPIXEL(surface->format),
+                                             surface->pitch)};
+    if (!part) return;
+    texture.reset(SDL_CreateTextureFromSurface(renderer, part.get()));
+    if (texture) {
+        width = surface->w;
+        height = surface->h;
+    }
 }
 
 template <class Map>
@@ -47,19 +101,32 @@ CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::str
         const KeyView key{text, font, packColor(color), style};
         auto it = textures.find(key);
         if (it == textures.end()) {
-            RenderedText rendered = renderText(renderer, font, text, color, style);
-            it = textures
-                     .emplace(Key{std::string(text), font, key.color, style},
-                              Texture{std::move(rendered.texture), rendered.width, rendered.height, 0})
-                     .first;
+            it = textures.emplace(Key{std::string(text), font, key.color, style}, Texture{}).first;
+            Texture& made = it->second;
+            renderInk(renderer, font, text, color, style, made.texture, made.width, made.height, made.ink);
         }
         entry = &it->second;
     } else {
         RenderedText rendered = renderText(renderer, font, text, color, style);
-        entry = &unshared.emplace_back(Texture{std::move(rendered.texture), rendered.width, rendered.height, 0});
+        entry = &unshared.emplace_back(Texture{std::move(rendered.texture), rendered.width, rendered.height,
+                                               SDL_Rect{0, 0, rendered.width, rendered.height}, 0});
     }
     entry->pass = pass;
-    return CachedText{entry->texture.get(), entry->width, entry->height};
+    if (!entry->texture) return CachedText{};
+    return CachedText{entry->texture.get(), entry->width, entry->height, entry->ink};
+}
+
+CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                                 int style) {
+    // Wider than any line at any size the view is drawn at.
+    constexpr size_t renderedMeasureLimit = 256;
+    if (sharing && text.size() <= renderedMeasureLimit) {
+        const CachedText rendered = render(renderer, font, text, color, style);
+        if (rendered.texture) return rendered;
+    }
+    CachedText measured;
+    measured.width = width(font, text);
+    return measured;
 }
 
 void TextureCache::beginPass() { ++pass; }

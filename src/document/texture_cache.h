@@ -13,11 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
-// A texture the cache owns; null when the text could not be rendered.
+// Rendered text: its size, and a texture the cache owns (null when nothing could be rendered).
+// The texture holds only the part with ink, placed at `ink` inside the text's rectangle: most of a
+// line's height is clear above and below its letters, and clear pixels draw nothing.
 struct CachedText {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    SDL_Rect ink{0, 0, 0, 0};
 };
 
 class TextureCache {
@@ -30,6 +33,11 @@ public:
     int width(TTF_Font* font, std::string_view text);
     // The text rendered in one colour with the style bits (underline, strikethrough).
     CachedText render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
+    // The width of a text about to be laid out, with its texture when that is at hand. SDL_ttf
+    // renders a text exactly as wide as it measures it, and the layout renders nearly every token
+    // it measures, so rendering first spares a second shaping of the text. A text too long to
+    // stand whole on a line is only measured (texture null), so breaking it stays cheap.
+    CachedText measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
 
     // A layout pass: whatever the pass did not ask for is destroyed when it ends, so the cache
     // holds what the current layout shows, not every text it ever showed.
@@ -39,7 +47,8 @@ public:
 
     size_t textureCount() const;
 
-    // Off, every request renders and measures anew, as if nothing were shared.
+    // Off, every request renders and measures anew, and every texture holds the whole rendered
+    // text, as if nothing were shared.
     bool sharing = true;
 
 private:
@@ -75,6 +84,7 @@ private:
         TextureHandle texture;
         int width = 0;
         int height = 0;
+        SDL_Rect ink{0, 0, 0, 0};
         uint32_t pass = 0;
     };
     struct Width {

@@ -94,18 +94,18 @@ protected:
     static constexpr int width = 800;
     static constexpr int height = 600;
 
-    // The pixels of the view's frame.
+    // The colours of the view's frame (the target's unused alpha byte left out).
     std::string framePixels() {
         const SDL_Rect frame{0, 0, width, height};
-        SDL_Surface* surface = SDL_RenderReadPixels(out.renderer(), &frame);
-        EXPECT_NE(surface, nullptr);
-        if (!surface) return {};
+        SurfaceHandle read{SDL_RenderReadPixels(out.renderer(), &frame)};
+        SurfaceHandle rgb{read ? SDL_ConvertSurface(read.get(), SDL_PIXELFORMAT_RGB24) : nullptr};
+        EXPECT_NE(rgb, nullptr);
+        if (!rgb) return {};
         std::string bytes;
-        for (int y = 0; y < surface->h; ++y) {
-            const char* row = static_cast<const char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-            bytes.append(row, static_cast<size_t>(surface->w) * SDL_BYTESPERPIXEL(surface->format));
+        for (int y = 0; y < rgb->h; ++y) {
+            bytes.append(static_cast<const char*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
+                         static_cast<size_t>(rgb->w) * 3);
         }
-        SDL_DestroySurface(surface);
         return bytes;
     }
 
