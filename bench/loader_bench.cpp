@@ -96,11 +96,48 @@ void parseWithMd4c(benchmark::State& state, const std::string& input) {
 void md4cBare(benchmark::State& state) { parseWithMd4c(state, sampleText()); }
 void md4cBareMarkdownOnly(benchmark::State& state) { parseWithMd4c(state, markdownOnlyText()); }
 
+// Opening tags that are never closed and give nothing to show (an anchor without href, a span
+// without a colour), each before a letter, to about `bytes` bytes: every letter becomes a Run
+// styled over a deeper stack. Inline in a paragraph, or inside a div, which is an HTML block.
+std::string unclosedTags(const std::string& tag, size_t bytes, bool inDiv) {
+    std::string text = inDiv ? "<div>\nx " : "x ";
+    const std::string unit = tag + "a";
+    while (text.size() + unit.size() <= bytes) text += unit;
+    if (inDiv) text += "\n</div>\n";
+    return text;
+}
+
+// The parse time over sizes doubling from 64 KB to 1 MB: linear when it doubles with the size.
+void parseUnclosedTags(benchmark::State& state, const char* tag, bool inDiv) {
+    const std::string text = unclosedTags(tag, static_cast<size_t>(state.range(0)), inDiv);
+    MarkdownLoader loader;
+    std::vector<Block> blocks;
+    for (auto _ : state) {
+        loader.parseText(text, blocks);
+        benchmark::DoNotOptimize(blocks.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetComplexityN(static_cast<int64_t>(text.size()));
+}
+
+void loaderUnclosedAnchors(benchmark::State& state) { parseUnclosedTags(state, "<a>", false); }
+void loaderUnclosedSpans(benchmark::State& state) { parseUnclosedTags(state, "<span>", false); }
+void loaderUnclosedAnchorsInDiv(benchmark::State& state) { parseUnclosedTags(state, "<a>", true); }
+void loaderUnclosedSpansInDiv(benchmark::State& state) { parseUnclosedTags(state, "<span>", true); }
+
 } // namespace
 
 BENCHMARK(md4cBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(loaderParseText)->Unit(benchmark::kMillisecond);
 BENCHMARK(md4cBareMarkdownOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(loaderParseTextMarkdownOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(loaderUnclosedAnchors)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(loaderUnclosedSpans)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(loaderUnclosedAnchorsInDiv)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(loaderUnclosedSpansInDiv)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // The parsed document: a flat vector of Block in reading order, and the loader that builds it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -74,17 +75,39 @@ struct InlineColor {
 };
 
 // The inline style state shared by the Markdown path and the HTML interpreter.
-struct InlineStyle {
+class InlineStyle {
+public:
     int32_t strong = 0;
     int32_t em = 0;
     int32_t code = 0;
     int32_t del = 0;
     int32_t underline = 0;
     int32_t mark = 0;
+
+    // The link stack, innermost last. An empty target (an anchor without href) is pushed all the
+    // same, so that its closing tag removes it and not an outer link.
+    void pushLink(std::string target);
+    // Removes the innermost link, when there is one.
+    void popLink();
+    // The colour stack, innermost last; unset entries are pushed like the others.
+    void pushColor(InlineColor color);
+    // Removes the innermost colour, when there is one.
+    void popColor();
+    const std::vector<std::string>& linkStack() const { return links; }
+    const std::vector<InlineColor>& colorStack() const { return colors; }
+
+    // Sets the Run's flags from the counters, and its link and colour from the innermost usable
+    // entries: constant time however many unusable entries lie above them.
+    void applyTo(Run& run) const;
+
+private:
     std::vector<std::string> links;
     std::vector<InlineColor> colors;
-
-    void applyTo(Run& run) const;
+    // The positions of the non-empty links and of the set colours, innermost last. Unclosed
+    // anchors and spans can pile up without bound, so the innermost usable entry is kept at hand
+    // rather than searched for on every Run.
+    std::vector<size_t> usableLinks;
+    std::vector<size_t> usableColors;
 };
 
 // An image Run styled from the inline style. Its label is the alternative text, else the source's

@@ -80,17 +80,17 @@ void applyInlineTag(const HtmlTag& tag, const InlineHtmlSink& sink) {
         step(style.mark, closing);
     } else if (name == "a") {
         if (!closing) {
-            style.links.push_back(tag.attribute("href"));
-        } else if (!style.links.empty()) {
-            style.links.pop_back();
+            style.pushLink(tag.attribute("href"));
+        } else {
+            style.popLink();
         }
     } else if (isOneOf(name, {"span", "font"})) {
         // A tag without a usable colour still pushes an unset entry, so that its closing tag
         // removes that entry and not an outer colour.
         if (!closing) {
-            style.colors.push_back(tag.color());
-        } else if (!style.colors.empty()) {
-            style.colors.pop_back();
+            style.pushColor(tag.color());
+        } else {
+            style.popColor();
         }
     }
 }

@@ -1,5 +1,29 @@
 #include "document_model.h"
 
+#include <utility>
+
+void InlineStyle::pushLink(std::string target) {
+    if (!target.empty()) usableLinks.push_back(links.size());
+    links.push_back(std::move(target));
+}
+
+void InlineStyle::popLink() {
+    if (links.empty()) return;
+    links.pop_back();
+    if (!usableLinks.empty() && usableLinks.back() == links.size()) usableLinks.pop_back();
+}
+
+void InlineStyle::pushColor(InlineColor color) {
+    if (color.unset == 0) usableColors.push_back(colors.size());
+    colors.push_back(color);
+}
+
+void InlineStyle::popColor() {
+    if (colors.empty()) return;
+    colors.pop_back();
+    if (!usableColors.empty() && usableColors.back() == colors.size()) usableColors.pop_back();
+}
+
 void InlineStyle::applyTo(Run& run) const {
     run.bold = strong > 0;
     run.italic = em > 0;
@@ -8,21 +32,17 @@ void InlineStyle::applyTo(Run& run) const {
     run.underline = underline > 0;
     run.highlight = mark > 0;
     // An empty link target (an anchor without href) lets the enclosing target show through.
-    for (auto it = links.rbegin(); it != links.rend(); ++it) {
-        if (!it->empty()) {
-            run.link = *it;
-            run.underline = true;
-            break;
-        }
+    if (!usableLinks.empty()) {
+        run.link = links[usableLinks.back()];
+        run.underline = true;
     }
-    for (auto it = colors.rbegin(); it != colors.rend(); ++it) {
-        if (it->unset == 0) {
-            run.hasColor = true;
-            run.red = it->red;
-            run.green = it->green;
-            run.blue = it->blue;
-            break;
-        }
+    // So does an unset colour; with no colour set, the Run's colour is left as it was.
+    if (!usableColors.empty()) {
+        const InlineColor& color = colors[usableColors.back()];
+        run.hasColor = true;
+        run.red = color.red;
+        run.green = color.green;
+        run.blue = color.blue;
     }
 }
 

@@ -218,7 +218,7 @@ int onEnterSpan(MD_SPANTYPE type, void* detail, void* userdata) {
     case MD_SPAN_CODE: ++b.style.code; break;
     case MD_SPAN_DEL: ++b.style.del; break;
     case MD_SPAN_A:
-        b.style.links.push_back(attributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href));
+        b.style.pushLink(attributeText(static_cast<const MD_SPAN_A_DETAIL*>(detail)->href));
         break;
     case MD_SPAN_IMG:
         b.inImage = true;
@@ -239,9 +239,7 @@ int onLeaveSpan(MD_SPANTYPE type, void*, void* userdata) {
     case MD_SPAN_STRONG: decrement(b.style.strong); break;
     case MD_SPAN_CODE: decrement(b.style.code); break;
     case MD_SPAN_DEL: decrement(b.style.del); break;
-    case MD_SPAN_A:
-        if (!b.style.links.empty()) b.style.links.pop_back();
-        break;
+    case MD_SPAN_A: b.style.popLink(); break;
     case MD_SPAN_IMG:
         b.inImage = false;
         b.addImage(b.imageAlt, b.imageSource);

@@ -176,39 +176,3 @@ TEST(EntitiesTest, AttributeTextDecodesTheWholeRawText) {
     attribute.size = 3;
     EXPECT_EQ(attributeText(attribute), "");
 }
-
-TEST(InlineStyleTest, ApplyToSetsFlagsFromCountersAndTakesInnermostLinkAndColour) {
-    InlineStyle style;
-    ::Run plain;
-    style.applyTo(plain);
-    EXPECT_FALSE(plain.bold || plain.italic || plain.code || plain.strikethrough ||
-                 plain.underline || plain.highlight || plain.hasColor);
-    EXPECT_TRUE(plain.link.empty());
-
-    style.strong = 2;
-    style.em = 1;
-    style.code = 1;
-    style.del = 1;
-    style.mark = 1;
-    style.links = {"outer", "inner", ""};
-    style.colors = {{1, 2, 3, 0}, {9, 9, 9, 1}};
-    ::Run run;
-    style.applyTo(run);
-    EXPECT_TRUE(run.bold && run.italic && run.code && run.strikethrough && run.highlight);
-    EXPECT_TRUE(run.underline); // from the link, the underline counter is 0
-    EXPECT_EQ(run.link, "inner");
-    EXPECT_TRUE(run.hasColor);
-    EXPECT_EQ(run.red, 1);
-    EXPECT_EQ(run.green, 2);
-    EXPECT_EQ(run.blue, 3);
-
-    InlineStyle unsetOnly;
-    unsetOnly.links = {"", ""};
-    unsetOnly.colors = {{7, 7, 7, 1}};
-    ::Run bare;
-    unsetOnly.applyTo(bare);
-    EXPECT_FALSE(bare.underline);
-    EXPECT_TRUE(bare.link.empty());
-    EXPECT_FALSE(bare.hasColor);
-    EXPECT_EQ(bare.red, 0);
-}

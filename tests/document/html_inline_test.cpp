@@ -94,7 +94,7 @@ TEST(HtmlInlineTest, TagsWithoutAMeaningChangeNothing) {
                      run.highlight || run.hasColor || !run.link.empty())
             << tag;
         EXPECT_TRUE(r.runs.empty()) << tag;
-        EXPECT_TRUE(r.style.links.empty() && r.style.colors.empty()) << tag;
+        EXPECT_TRUE(r.style.linkStack().empty() && r.style.colorStack().empty()) << tag;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(HtmlInlineTest, ColoursStackAndAnyClosingTagPopsTheInnermost) {
     EXPECT_FALSE(r.styled().hasColor);
     EXPECT_EQ(r.styled().red, 0);
     r.apply("</span>");
-    EXPECT_TRUE(r.style.colors.empty());
+    EXPECT_TRUE(r.style.colorStack().empty());
 }
 
 TEST(HtmlInlineTest, EmitsQuotesImagesAndLineBreaks) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,76 @@ TEST(HtmlMarkdownTest, HtmlBlocksBecomeBlocks) {
          "<details>\n<summary>More</summary>\n\nInside *md*.\n\n</details>\n",
          "P: {b}\"More\"\nP: \"Inside \" {i}\"md\" \".\"\n"},
     });
+}
+
+// Unclosed anchors and spans, in random order among letters, inline and in a div: every letter
+// gets the innermost non-empty link and the innermost set colour, however deep the stacks grow.
+// The expected Runs come from plain stacks walked from the innermost entry outwards.
+TEST(HtmlMarkdownTest, RandomUnclosedAnchorsAndSpansStyleEachLetterFromTheInnermostUsableEntry) {
+    struct Effect {
+        const char* tag;
+        int stack; // 0 links, 1 colours
+        bool push;
+        std::string value; // a link target, or a dumped colour; empty for none
+    };
+    const std::vector<Effect> effects = {
+        {"<a>", 0, true, ""},
+        {"<a name=n>", 0, true, ""},
+        {"<a href=u1>", 0, true, "u1"},
+        {"<a href=\"u2\">", 0, true, "u2"},
+        {"</a>", 0, false, ""},
+        {"<span>", 1, true, ""},
+        {"<font>", 1, true, ""},
+        {"<span style='background:red'>", 1, true, ""},
+        {"<span style='color:#010203'>", 1, true, "#010203"},
+        {"<font color=red>", 1, true, "#dc2626"},
+        {"</span>", 1, false, ""},
+        {"</font>", 1, false, ""},
+    };
+    const std::string letters = "abc";
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_int_distribution<size_t> pickTag(0, effects.size() - 1);
+        std::uniform_int_distribution<size_t> pickLetter(0, letters.size() - 1);
+        std::vector<std::string> stacks[2];
+        std::string markup = "x ";
+        std::string expected = "P: ";
+        std::string lastFlags = "";
+        std::string lastText = "x ";
+        for (int i = 0; i < 400; ++i) {
+            if (random() % 2 == 0) {
+                const Effect& effect = effects[pickTag(random)];
+                markup += effect.tag;
+                std::vector<std::string>& stack = stacks[effect.stack];
+                if (effect.push) {
+                    stack.push_back(effect.value);
+                } else if (!stack.empty()) {
+                    stack.pop_back();
+                }
+                continue;
+            }
+            const char letter = letters[pickLetter(random)];
+            markup += letter;
+            std::string flags;
+            for (int which = 0; which < 2; ++which) {
+                for (auto it = stacks[which].rbegin(); it != stacks[which].rend(); ++it) {
+                    if (it->empty()) continue;
+                    if (!flags.empty()) flags += ' ';
+                    flags += which == 0 ? "u link=" + *it : *it;
+                    break;
+                }
+            }
+            if (flags != lastFlags) {
+                expected += (lastFlags.empty() ? "" : "{" + lastFlags + "}") + "\"" + lastText + "\" ";
+                lastFlags = flags;
+                lastText.clear();
+            }
+            lastText += letter;
+        }
+        expected += (lastFlags.empty() ? "" : "{" + lastFlags + "}") + "\"" + lastText + "\"\n";
+        EXPECT_EQ(parsed(markup + "\n"), expected) << "seed " << seed << "\n" << markup;
+        EXPECT_EQ(parsed("<div>\n" + markup + "</div>\n"), expected) << "seed " << seed << " in a div";
+    }
 }
 
 } // namespace
