@@ -20,6 +20,7 @@ int32_t characterLength(const std::string& line, int32_t offset) {
     if (offset < 0 || offset >= length(line)) return 0;
     const auto byte = [&](int32_t i) { return static_cast<unsigned char>(line[i]); };
     const unsigned char lead = byte(offset);
+    if (lead > 0 && lead < 0x80) return 1; // ASCII, the common case, without a call
     if (lead >= 0xF0) {
         // SDL_StepUTF8 (3.2) masks the second byte of a four-byte form with 0x1F, which rejects
         // U+20000 to U+2FFFF and accepts forms above U+10FFFF, so these are decoded here.
