@@ -430,3 +430,37 @@ TEST(TextBufferTest, RandomOperationsKeepInvariants) {
         EXPECT_EQ(b.text(), original) << "seed " << seed;
     }
 }
+
+// Random operations on text with stray and truncated bytes: the cursor and the anchor always
+// stand at the start of a drawn character, and undoing everything gives every byte back.
+TEST(TextBufferTest, RandomOperationsOnIllFormedTextKeepCharacterStarts) {
+    const std::string pieces[] = {"a",    "\x80", "\xE2", "\x82\xAC", "\xF0\x9F", "\x98",
+                                  "\xC3", "\t",   " ",    std::string(1, '\0'),    "\n"};
+    const std::string original = "\x80\x80\x80 stray\n\xF0\x9F\x98" "abc\n\xED\xA0\x80\xC3\xA9";
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        TextBuffer b;
+        b.setText(original);
+        for (int step = 0; step < 150; ++step) {
+            const bool extend = rng() % 3 == 0;
+            switch (rng() % 8) {
+            case 0:
+            case 1: b.insertText(pieces[rng() % std::size(pieces)]); break;
+            case 2: b.backspace(); break;
+            case 3: b.deleteForward(); break;
+            case 4: b.moveChar(rng() % 2, extend); break;
+            case 5: b.moveWord(rng() % 2, extend); break;
+            case 6: b.moveLines(rng() % 2, 1, extend); break;
+            default: b.undo(); break;
+            }
+            const std::string& cursorLine = b.lines[b.cursorLine];
+            ASSERT_EQ(characterStart(cursorLine, b.cursorColumn), b.cursorColumn)
+                << "seed " << seed << " step " << step;
+            const std::string& anchorLine = b.lines[b.anchorLine];
+            ASSERT_EQ(characterStart(anchorLine, b.anchorColumn), b.anchorColumn)
+                << "seed " << seed << " step " << step;
+        }
+        while (!b.undoStack.empty()) b.undo();
+        EXPECT_EQ(b.text(), original) << "seed " << seed;
+    }
+}
