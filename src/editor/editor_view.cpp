@@ -1,6 +1,7 @@
 #include "editor_view.h"
 
 #include "scrollbar.h"
+#include "utf8_step.h"
 
 #include <algorithm>
 #include <utility>
@@ -18,12 +19,6 @@ uint32_t packColor(SDL_Color c) {
 }
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
-
-int32_t nextBoundary(const std::string& line, int32_t offset) {
-    int32_t i = offset + 1;
-    while (i < length(line) && isUtf8Continuation(static_cast<unsigned char>(line[i]))) ++i;
-    return std::min(i, length(line));
-}
 
 int32_t segmentEnd(const LineLayout& layout, size_t k) {
     return k + 1 < layout.segmentStarts.size() ? layout.segmentStarts[k + 1] : length(layout.line);
@@ -48,7 +43,7 @@ std::vector<int32_t> wrapLine(const std::string& line, int32_t width) {
     int32_t i = 0;
     while (i < length(line)) {
         const char c = line[i];
-        i = nextBoundary(line, i);
+        i = nextCharacter(line, i);
         ++count;
         if (c == ' ' || c == '\t') candidate = i;
         if (count == width && i < length(line)) {
@@ -201,7 +196,7 @@ TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
             const int32_t end = segmentEnd(layout, v);
             int32_t offset = start;
             for (int32_t n = 0; n < column && offset < end; ++n)
-                offset = nextBoundary(layout.line, offset);
+                offset = nextCharacter(layout.line, offset);
             return {static_cast<int32_t>(i), offset};
         }
         v -= segments;

@@ -14,36 +14,7 @@ bool isWordByte(unsigned char byte) {
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
-// The start of the code point after the one at `column`.
-int32_t nextBoundary(const std::string& line, int32_t column) {
-    int32_t i = column + 1;
-    while (i < length(line) && isUtf8Continuation(static_cast<unsigned char>(line[i]))) ++i;
-    return std::min(i, length(line));
-}
-
-// The start of the code point before `column` (column > 0).
-int32_t previousBoundary(const std::string& line, int32_t column) {
-    int32_t i = column - 1;
-    while (i > 0 && isUtf8Continuation(static_cast<unsigned char>(line[i]))) --i;
-    return i;
-}
-
 } // namespace
-
-int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count) {
-    int32_t offset = std::clamp(from, 0, length(line));
-    for (int32_t i = 0; i < count && offset < length(line); ++i)
-        offset = nextBoundary(line, offset);
-    return offset;
-}
-
-int32_t countCodePoints(const std::string& line, int32_t from, int32_t to) {
-    int32_t count = 0;
-    to = std::min(to, length(line));
-    for (int32_t offset = std::max(from, 0); offset < to; offset = nextBoundary(line, offset))
-        ++count;
-    return count;
-}
 
 void TextBuffer::setText(const std::string& text) {
     lines.assign(1, std::string());
@@ -78,6 +49,8 @@ std::string TextBuffer::text() const {
 }
 
 void TextBuffer::finishEdit() {
+    // An edit can join bytes around the cursor into one character: the cursor goes to its start.
+    cursorColumn = characterStart(lines[cursorLine], cursorColumn);
     anchorLine = cursorLine;
     anchorColumn = cursorColumn;
     modified = true;
@@ -148,7 +121,7 @@ void TextBuffer::backspace() {
         cursorColumn = joinAt;
     } else {
         std::string& line = lines[cursorLine];
-        const int32_t from = previousBoundary(line, cursorColumn);
+        const int32_t from = previousCharacter(line, cursorColumn);
         line.erase(from, cursorColumn - from);
         cursorColumn = from;
     }
@@ -167,7 +140,7 @@ void TextBuffer::deleteForward() {
     pushUndo();
     std::string& line = lines[cursorLine];
     if (cursorColumn < length(line)) {
-        line.erase(cursorColumn, nextBoundary(line, cursorColumn) - cursorColumn);
+        line.erase(cursorColumn, nextCharacter(line, cursorColumn) - cursorColumn);
     } else {
         line += lines[cursorLine + 1];
         lines.erase(lines.begin() + cursorLine + 1);
@@ -217,14 +190,14 @@ void TextBuffer::moveChar(bool forward, bool extend) {
     const std::string& line = lines[cursorLine];
     if (forward) {
         if (cursorColumn < length(line)) {
-            cursorColumn = nextBoundary(line, cursorColumn);
+            cursorColumn = nextCharacter(line, cursorColumn);
         } else if (cursorLine + 1 < static_cast<int32_t>(lines.size())) {
             ++cursorLine;
             cursorColumn = 0;
         }
     } else {
         if (cursorColumn > 0) {
-            cursorColumn = previousBoundary(line, cursorColumn);
+            cursorColumn = previousCharacter(line, cursorColumn);
         } else if (cursorLine > 0) {
             --cursorLine;
             cursorColumn = length(lines[cursorLine]);
@@ -256,9 +229,9 @@ void TextBuffer::moveWord(bool forward, bool extend) {
         } else {
             int32_t i = cursorColumn;
             while (i < length(line) && !isWordByte(static_cast<unsigned char>(line[i])))
-                i = nextBoundary(line, i);
+                i = nextCharacter(line, i);
             while (i < length(line) && isWordByte(static_cast<unsigned char>(line[i])))
-                i = nextBoundary(line, i);
+                i = nextCharacter(line, i);
             cursorColumn = i;
         }
     } else {
@@ -267,10 +240,10 @@ void TextBuffer::moveWord(bool forward, bool extend) {
             return;
         }
         int32_t i = cursorColumn;
-        while (i > 0 && !isWordByte(static_cast<unsigned char>(line[previousBoundary(line, i)])))
-            i = previousBoundary(line, i);
-        while (i > 0 && isWordByte(static_cast<unsigned char>(line[previousBoundary(line, i)])))
-            i = previousBoundary(line, i);
+        while (i > 0 && !isWordByte(static_cast<unsigned char>(line[previousCharacter(line, i)])))
+            i = previousCharacter(line, i);
+        while (i > 0 && isWordByte(static_cast<unsigned char>(line[previousCharacter(line, i)])))
+            i = previousCharacter(line, i);
         cursorColumn = i;
     }
     if (!extend) {
@@ -308,13 +281,14 @@ std::string TextBuffer::selectedText() const {
     return out;
 }
 
+// Columns are brought inside their line and onto the start of a character.
 void TextBuffer::clampCursor() {
     if (lines.empty()) lines.emplace_back();
     const int32_t last = static_cast<int32_t>(lines.size()) - 1;
     cursorLine = std::clamp(cursorLine, 0, last);
-    cursorColumn = std::clamp(cursorColumn, 0, length(lines[cursorLine]));
+    cursorColumn = characterStart(lines[cursorLine], cursorColumn);
     anchorLine = std::clamp(anchorLine, 0, last);
-    anchorColumn = std::clamp(anchorColumn, 0, length(lines[anchorLine]));
+    anchorColumn = characterStart(lines[anchorLine], anchorColumn);
 }
 
 void TextBuffer::pushUndo() {

@@ -2,6 +2,8 @@
 // and redo history. Knows nothing of fonts, pixels or wrapping.
 #pragma once
 
+#include "utf8_step.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,11 +61,3 @@ private:
     void selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
                          int32_t& endColumn) const;
 };
-
-// True for the bytes 0x80 to 0xBF, which continue a UTF-8 sequence.
-inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The byte offset reached by stepping `count` code points forward from `from`, stopping at the end.
-int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count);
-// The number of code points between two byte offsets (0 when from >= to).
-int32_t countCodePoints(const std::string& line, int32_t from, int32_t to);

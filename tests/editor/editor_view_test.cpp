@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,29 @@ protected:
     float lineHeight = 0;
 };
 
+// Lines whose characters SDL3_ttf draws one cell each though they are not plain letters of the
+// font: every byte of an ill-formed sequence is a U+FFFD glyph of its own, and NUL, a tab and a
+// character the font lacks are one glyph each. `cells` is what the renderer draws.
+struct DrawnLine {
+    const char* name;
+    std::string line;
+    int32_t cells;
+};
+
+const DrawnLine drawnLines[] = {
+    {"continuation bytes", "\x80\x80\x80 stray", 9},
+    {"lone lead byte", "a\xC3" "z", 3},
+    {"truncated four-byte sequence before ASCII", "\xF0\x9F\x98" "abc", 6},
+    {"overlong form", "\xC0\xAF" "x\xE0\x80\xAF", 6},
+    {"encoded surrogate", "\xED\xA0\x80" "x", 4},
+    {"forms above U+10FFFF", "\xF4\x90\x80\x80\xF4\xA0\x80\x80" "x", 9},
+    {"CJK extension B after a stray byte", "\x80\xF0\xA0\x80\x80\xF0\xA9\x9F\x9F" "x", 4},
+    {"NUL", std::string("a\0b\0", 4), 4},
+    {"tab", "a\tb\t", 4},
+    {"emoji", "a\xF0\x9F\x98\x80" "b", 3},
+    {"well-formed characters after a stray byte", "\xC3\xA9\x80\xE2\x82\xAC", 3},
+};
+
 } // namespace
 
 TEST(WrapLineTest, Table) {
@@ -111,6 +135,137 @@ TEST(WrapLineTest, Table) {
                 EXPECT_FALSE(isUtf8Continuation(static_cast<unsigned char>(c.line[s])));
             }
         }
+    }
+}
+
+TEST(WrapLineTest, CountsDrawnCellsOfIllFormedText) {
+    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8), (std::vector<int32_t>{0, 8}))
+        << "the blank is the eighth cell";
+}
+
+// The editor's cell count times the width of "0" is the drawn width of the line, and Right and
+// Left stop at each drawn glyph: the text up to the k-th stop is drawn k cells wide.
+TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
+    const auto drawnWidth = [&](const std::string& text) {
+        int w = 0, h = 0;
+        TTF_GetStringSize(view.font.get(), text.data(), text.size(), &w, &h);
+        return static_cast<float>(w);
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const DrawnLine& c : drawnLines) {
+        TextBuffer b = bufferOf(c.line);
+        view.resetCache();
+        view.relayout(b, pane);
+        const int32_t length = static_cast<int32_t>(c.line.size());
+        const int32_t cells = view.codePointsBetween(view.layouts[0], 0, length);
+        EXPECT_EQ(drawnWidth(c.line), c.cells * charWidth) << c.name;
+        EXPECT_EQ(cells * charWidth, drawnWidth(c.line)) << c.name;
+
+        std::vector<int32_t> stops{0};
+        for (int32_t k = 0; k <= length; ++k) {
+            view.handleEvent(keyEvent(SDLK_RIGHT), b, pane);
+            if (b.cursorColumn != stops.back()) stops.push_back(b.cursorColumn);
+        }
+        EXPECT_EQ(static_cast<int32_t>(stops.size()) - 1, c.cells) << c.name;
+        EXPECT_EQ(stops.back(), length) << c.name;
+        for (size_t k = 1; k < stops.size(); ++k) {
+            EXPECT_EQ(drawnWidth(c.line.substr(0, stops[k])), static_cast<float>(k) * charWidth)
+                << c.name << ", stop " << k;
+        }
+        for (size_t k = stops.size(); k-- > 0;) {
+            EXPECT_EQ(b.cursorColumn, stops[k]) << c.name << ", Left to stop " << k;
+            view.handleEvent(keyEvent(SDLK_LEFT), b, pane);
+        }
+        EXPECT_EQ(b.text(), c.line) << c.name;
+    }
+}
+
+// Random lines of stray, truncated and well-formed bytes: the text up to every stop of the
+// editor's steps is drawn exactly that many cells wide. (The bytes cannot spell a combining or
+// zero-width character, which the font draws without a cell of its own.)
+TEST_F(EditorViewTest, RandomIllFormedLinesAreDrawnOneCellPerStep) {
+    const unsigned char bytes[] = {0x00, '\t', 'a', ' ',  0x80, 0x90, 0x98, 0x9F, 0xA0,
+                                   0xA9, 0xBF, 0xC0, 0xC3, 0xED, 0xF0, 0xF4, 0xF8, 0xFF};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        std::string line;
+        const int length = 1 + static_cast<int>(rng() % 10);
+        for (int i = 0; i < length; ++i)
+            line.push_back(static_cast<char>(bytes[rng() % std::size(bytes)]));
+        int32_t cells = 0;
+        for (int32_t stop = nextCharacter(line, 0); cells < length;
+             stop = nextCharacter(line, stop)) {
+            ++cells;
+            int w = 0, h = 0;
+            TTF_GetStringSize(view.font.get(), line.data(), static_cast<size_t>(stop), &w, &h);
+            ASSERT_EQ(static_cast<float>(w), static_cast<float>(cells) * charWidth)
+                << "round " << round << ", stop " << stop;
+            if (stop == length) break;
+        }
+    }
+}
+
+// End then Shift+Home selects the whole line, and the highlight ends where the drawn text ends.
+TEST_F(EditorViewTest, ShiftHomeHighlightsTheWholeDrawnLine) {
+    OffscreenRenderer out(600, 200);
+    const Theme theme;
+    const std::string line = "\x80\x80\x80 stray";
+    TextBuffer b = bufferOf(line);
+    const SDL_FRect pane{0, 0, 600, 200};
+    view.handleEvent(keyEvent(SDLK_END), b, pane);
+    view.handleEvent(keyEvent(SDLK_HOME, SDL_KMOD_LSHIFT), b, pane);
+    EXPECT_EQ(b.selectedText(), line);
+    view.draw(out.renderer(), b, pane, theme);
+    int drawn = 0, h = 0;
+    TTF_GetStringSize(view.font.get(), line.data(), line.size(), &drawn, &h);
+    const float x0 = textX(b, pane);
+    const auto at = [&](float x) {
+        return out.pixel(static_cast<int>(x0 + x), static_cast<int>(rowY(pane, 0, b) + 1));
+    };
+    const auto isHighlight = [&](SDL_Color c) {
+        return !(c.r == theme.background.r && c.g == theme.background.g &&
+                 c.b == theme.background.b) &&
+               c.b > c.r + 20;
+    };
+    EXPECT_TRUE(isHighlight(at(0.5f * charWidth)));
+    EXPECT_TRUE(isHighlight(at(static_cast<float>(drawn) - 0.5f * charWidth)))
+        << "the last drawn glyph is highlighted";
+    EXPECT_FALSE(isHighlight(at(static_cast<float>(drawn) + 0.5f * charWidth)));
+    view.resetCache(); // its textures go before the renderer
+}
+
+// A click on a drawn cell puts the caret at that glyph's byte; Backspace there removes exactly
+// the glyph before it, and every other byte is kept.
+TEST_F(EditorViewTest, ClicksAndBackspaceOnIllFormedText) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int cell;
+        int32_t column;
+        std::string afterBackspace;
+    };
+    const Case cases[] = {
+        {"between stray bytes", "\x80\x80\x80 stray", 2, 2, "\x80\x80 stray"},
+        {"after stray bytes", "\x80\x80\x80 stray", 6, 6, "\x80\x80\x80 sray"},
+        {"after a truncated sequence", "\xF0\x9F\x98" "abc", 3, 3, "\xF0\x9F" "abc"},
+        {"inside an encoded surrogate", "a\xED\xA0\x80" "b", 2, 2, "a\xA0\x80" "b"},
+        {"after NUL", std::string("a\0b", 3), 2, 2, "ab"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.line + "\nnext");
+        const SDL_FRect pane{0, 0, 600, 200};
+        view.resetCache();
+        view.relayout(b, pane);
+        const float x = textX(b, pane) + (static_cast<float>(c.cell) + 0.3f) * charWidth;
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, rowY(pane, 0, b) + 2), b,
+                         pane);
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, rowY(pane, 0, b) + 2), b, pane);
+        EXPECT_EQ(b.cursorLine, 0) << c.name;
+        EXPECT_EQ(b.cursorColumn, c.column) << c.name;
+        EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_BACKSPACE), b, pane));
+        EXPECT_EQ(b.text(), c.afterBackspace + "\nnext") << c.name;
     }
 }
 

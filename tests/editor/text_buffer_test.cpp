@@ -202,6 +202,55 @@ TEST(TextBufferTest, PageMovesKeepTheColumnInCodePoints) {
     EXPECT_EQ(b.preferredColumn, -1);
 }
 
+// Ill-formed UTF-8 is drawn one U+FFFD glyph per bad byte, so the caret steps and deletes one
+// byte there; a well-formed sequence stays one step. (String pieces are split so that a hex
+// escape never swallows the letter after it.)
+TEST(TextBufferTest, IllFormedBytesStepOneDrawnCharacterAtATime) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* name;
+        std::string before;
+        std::function<void(TextBuffer&)> op;
+        std::string after;
+    };
+    const auto right = [](TextBuffer& b) { b.moveChar(true, false); };
+    const auto left = [](TextBuffer& b) { b.moveChar(false, false); };
+    const auto backspace = [](TextBuffer& b) { b.backspace(); };
+    const auto del = [](TextBuffer& b) { b.deleteForward(); };
+    const Case cases[] = {
+        {"right over stray continuation bytes", "|\x80\x80\x80 s", right, "\x80|\x80\x80 s"},
+        {"left over stray continuation bytes", "\x80\x80\x80| s", left, "\x80\x80|\x80 s"},
+        {"left over a stray byte after a character", "\xC3\xA9\x80|", left, "\xC3\xA9|\x80"},
+        {"left over a character before stray bytes", "\xC3\xA9|\x80", left, "|\xC3\xA9\x80"},
+        {"right over a lone lead byte", "|\xC3" "z", right, "\xC3|z"},
+        {"right over a truncated sequence", "|\xF0\x9F\x98" "a", right, "\xF0|\x9F\x98" "a"},
+        {"left over a truncated sequence", "\xF0\x9F\x98|a", left, "\xF0\x9F|\x98" "a"},
+        {"right over an overlong form", "|\xC0\xAF" "x", right, "\xC0|\xAF" "x"},
+        {"right over an encoded surrogate", "|\xED\xA0\x80" "x", right, "\xED|\xA0\x80" "x"},
+        {"right over a form above U+10FFFF", "|\xF4\x90\x80\x80", right, "\xF4|\x90\x80\x80"},
+        {"right over NUL", "|\0b"s, right, "\0|b"s},
+        {"left over NUL", "a\0|b"s, left, "a|\0b"s},
+        {"right over a tab", "|\tb", right, "\t|b"},
+        {"right over an emoji", "|\xF0\x9F\x98\x80" "b", right, "\xF0\x9F\x98\x80|b"},
+        {"backspace one stray byte", "\x80\x80|\x80", backspace, "\x80|\x80"},
+        {"backspace the end of a truncated sequence", "\xF0\x9F\x98|a", backspace,
+         "\xF0\x9F|a"},
+        {"backspace NUL", "a\0|b"s, backspace, "a|b"},
+        {"delete a truncated lead", "|\xE2\x82" "x", del, "|\x82" "x"},
+        {"delete NUL", "a|\0b"s, del, "a|b"},
+        // A deletion that joins bytes into one character leaves the caret at its start.
+        {"backspace joins bytes", "\xE2\x82" "x|\xAC", backspace, "|\xE2\x82\xAC"},
+        {"delete joins bytes", "\xE2|x\x82\xAC", del, "|\xE2\x82\xAC"},
+        {"page down keeps the drawn column", "\x80\x80\x80|x\nabcdef",
+         [](TextBuffer& b) { b.moveLines(true, 1, false); }, "\x80\x80\x80x\nabc|def"},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = make(c.before);
+        c.op(b);
+        EXPECT_EQ(show(b), c.after) << c.name;
+    }
+}
+
 TEST(TextBufferTest, UndoGrouping) {
     struct Case {
         const char* name;
@@ -376,6 +425,40 @@ TEST(TextBufferTest, RandomOperationsKeepInvariants) {
             for (const std::string& line : b.lines)
                 ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos);
             ASSERT_LE(b.undoStack.size(), 200u);
+        }
+        while (!b.undoStack.empty()) b.undo();
+        EXPECT_EQ(b.text(), original) << "seed " << seed;
+    }
+}
+
+// Random operations on text with stray and truncated bytes: the cursor and the anchor always
+// stand at the start of a drawn character, and undoing everything gives every byte back.
+TEST(TextBufferTest, RandomOperationsOnIllFormedTextKeepCharacterStarts) {
+    const std::string pieces[] = {"a",    "\x80", "\xE2", "\x82\xAC", "\xF0\x9F", "\x98",
+                                  "\xC3", "\t",   " ",    std::string(1, '\0'),    "\n"};
+    const std::string original = "\x80\x80\x80 stray\n\xF0\x9F\x98" "abc\n\xED\xA0\x80\xC3\xA9";
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        std::mt19937 rng(seed);
+        TextBuffer b;
+        b.setText(original);
+        for (int step = 0; step < 150; ++step) {
+            const bool extend = rng() % 3 == 0;
+            switch (rng() % 8) {
+            case 0:
+            case 1: b.insertText(pieces[rng() % std::size(pieces)]); break;
+            case 2: b.backspace(); break;
+            case 3: b.deleteForward(); break;
+            case 4: b.moveChar(rng() % 2, extend); break;
+            case 5: b.moveWord(rng() % 2, extend); break;
+            case 6: b.moveLines(rng() % 2, 1, extend); break;
+            default: b.undo(); break;
+            }
+            const std::string& cursorLine = b.lines[b.cursorLine];
+            ASSERT_EQ(characterStart(cursorLine, b.cursorColumn), b.cursorColumn)
+                << "seed " << seed << " step " << step;
+            const std::string& anchorLine = b.lines[b.anchorLine];
+            ASSERT_EQ(characterStart(anchorLine, b.anchorColumn), b.anchorColumn)
+                << "seed " << seed << " step " << step;
         }
         while (!b.undoStack.empty()) b.undo();
         EXPECT_EQ(b.text(), original) << "seed " << seed;
