@@ -24,6 +24,9 @@ struct Document {
     int32_t titleWidth = 0;
     int32_t titleHeight = 0;
     TextBuffer buffer;
+    // The file exists but could not be read into the editor: the buffer stays not loaded, takes
+    // no edits and is never saved over the file.
+    bool unreadable = false;
 };
 
 // Where a tab was drawn in the last frame.
@@ -88,6 +91,8 @@ public:
 
 private:
     bool editorInUse() const { return mode == 1 && activeIndex >= 0; }
+    // A buffer whose file could not be read takes no edits: they could be neither saved nor kept.
+    bool editorTakesEdits() const { return editorInUse() && documents[activeIndex].buffer.loaded; }
     void armPreview();
     void handleKeyDown(const SDL_KeyboardEvent& key);
     void handleDocumentViewKey(const SDL_KeyboardEvent& key);

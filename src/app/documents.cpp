@@ -1,11 +1,9 @@
 // Documents as tabs: opening, activating, closing, modes, the editor text and the live preview.
 #include "app.h"
 
+#include "file_text.h"
 #include "recent_files.h"
 #include "text_measure.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -116,19 +114,26 @@ void App::setMode(int32_t newMode) {
 void App::loadEditorText(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(documents.size())) return;
     Document& document = documents[index];
-    if (document.buffer.loaded) return;
-    std::ifstream in(document.path, std::ios::binary);
-    if (!in) {
-        // Leave the buffer unloaded: an empty text must never be saved over the real file.
-        SDL_Log("Failed to read file for editing: %s", document.path.c_str());
+    // Read once; edits are never replaced by a reload.
+    if (document.buffer.loaded || document.buffer.modified) return;
+    std::string text;
+    std::string reason;
+    switch (readFileText(document.path, FileTextMode::Binary, text, reason)) {
+    case FileTextResult::Read:
+        document.buffer.setText(text);
+        break;
+    case FileTextResult::Missing:
+        // Nothing on disk to lose: an empty text, and saving creates the file.
+        document.buffer.setText("");
+        break;
+    case FileTextResult::Refused:
+        // Left not loaded, so no edit can be typed that would vanish or replace the real file;
+        // the next activation tries again.
+        SDL_Log("Failed to read file for editing: %s: %s", document.path.c_str(), reason.c_str());
+        document.unreadable = true;
         return;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
-        SDL_Log("Failed to read file for editing: %s", document.path.c_str());
-        return;
-    }
-    document.buffer.setText(text);
+    document.unreadable = false;
 }
 
 void App::armPreview() {

@@ -17,6 +17,25 @@ Uint32 openFileEventType() {
     return type;
 }
 
+// The editor keys that change the text (Ctrl+Tab never reaches the editor).
+bool changesText(const SDL_KeyboardEvent& key) {
+    switch (key.key) {
+    case SDLK_BACKSPACE:
+    case SDLK_TAB:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_DELETE:
+        return true;
+    case SDLK_V:
+    case SDLK_X:
+    case SDLK_Y:
+    case SDLK_Z:
+        return (key.mod & SDL_KMOD_CTRL) != 0;
+    default:
+        return false;
+    }
+}
+
 constexpr float closeCrossWidth = 14;
 constexpr float closeCrossTop = 11;
 constexpr float closeCrossBottom = 25;
@@ -61,7 +80,8 @@ void App::handleEvent(const SDL_Event& event) {
         handleKeyDown(event.key);
         break;
     case SDL_EVENT_TEXT_INPUT:
-        if (editorInUse() && editor.handleEvent(event, documents[activeIndex].buffer, editorRect())) armPreview();
+        if (editorTakesEdits() && editor.handleEvent(event, documents[activeIndex].buffer, editorRect()))
+            armPreview();
         break;
     case SDL_EVENT_MOUSE_MOTION:
         handleMouseMotion(event.motion, event);
@@ -103,6 +123,7 @@ void App::handleKeyDown(const SDL_KeyboardEvent& key) {
 
     if (editorInUse()) {
         if (key.key == SDLK_ESCAPE) return setMode(0);
+        if (changesText(key) && !editorTakesEdits()) return;
         SDL_Event event;
         SDL_zero(event);
         event.key = key;

@@ -197,10 +197,14 @@ bool writeAtomic(const std::string& path, const std::string& text, std::string& 
 void App::save() {
     if (activeIndex < 0 || activeIndex >= static_cast<int32_t>(documents.size())) return;
     Document& document = documents[activeIndex];
-    // A text never read from its file must not replace it.
-    if (!document.buffer.loaded || document.path.empty()) return;
+    if (document.path.empty()) return;
     std::string error;
-    if (writeAtomic(document.path, document.buffer.text(), error)) {
+    if (!document.buffer.loaded) {
+        // Never read into the editor: there is nothing to save.
+        if (!document.unreadable) return;
+        // The editor holds no text of the file, so writing would destroy it.
+        error = "the file could not be read, so it is not saved over";
+    } else if (writeAtomic(document.path, document.buffer.text(), error)) {
         document.buffer.modified = false;
         updateTitle();
         return;

@@ -1,13 +1,14 @@
 // Markdown text to Blocks in one pass over md4c's callbacks.
 #include "markdown_builder.h"
 
+#include "file_text.h"
 #include "html_block.h"
 #include "inline_html.h"
 
 #include <md4c.h>
 
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -427,6 +428,8 @@ std::string attributeText(const MD_ATTRIBUTE& attribute) {
 
 bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out) const {
     out.clear();
+    // md4c takes the size as its 32-bit MD_SIZE: a longer text would be cut without a word.
+    if (text.size() > std::numeric_limits<MD_SIZE>::max()) return false;
     MarkdownBuilder builder(out);
     MD_PARSER parser{};
     parser.abi_version = 0;
@@ -443,14 +446,9 @@ bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out)
 }
 
 bool MarkdownLoader::loadFile(const std::string& path, std::vector<Block>& out) const {
-    std::ifstream file(path);
-    if (!file.is_open()) return false;
+    static_assert(maxFileTextSize == std::numeric_limits<MD_SIZE>::max());
     std::string text;
-    char chunk[1 << 16];
-    while (file.read(chunk, sizeof chunk) || file.gcount() > 0) {
-        text.append(chunk, static_cast<size_t>(file.gcount()));
-    }
-    // A read that failed (a folder, an I/O error) is not an empty document.
-    if (file.bad()) return false;
+    std::string reason;
+    if (readFileText(path, FileTextMode::Text, text, reason) != FileTextResult::Read) return false;
     return parseText(text, out);
 }

@@ -1,9 +1,19 @@
 // Tabs without files: documents are made by hand so that the close, activate and tab-bar rules
 // can be checked on their own.
 #include "app.h"
+#include "log_capture.h"
 #include "sdl_session.h"
+#include "special_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -128,11 +138,105 @@ TEST_F(TabsTest, ModesRebuildTheTitleWithoutDocuments) {
     EXPECT_FALSE(SDL_TextInputActive(app.window.get()));
 }
 
-TEST_F(TabsTest, EditorTextThatCannotBeReadStaysUnloaded) {
+TEST_F(TabsTest, EditorTextOfAMissingFileIsEmptyAndLoaded) {
+    // Nothing on disk to lose: the editor starts empty and saving creates the file.
     addDocument("missing.md", 0);
     app.activateDocument(0);
     app.setMode(1);
-    EXPECT_FALSE(app.documents[0].buffer.loaded);
+    const TextBuffer& buffer = app.documents[0].buffer;
+    EXPECT_TRUE(buffer.loaded);
+    EXPECT_FALSE(buffer.modified);
+    EXPECT_EQ(buffer.text(), "");
+    EXPECT_FALSE(app.documents[0].unreadable);
+}
+
+// Documents whose files are made in a scratch folder.
+class EditorTextTest : public TabsTest {
+protected:
+    void SetUp() override {
+        TabsTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "quillum-editor-text-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Adds a document for the file at `path` and shows it in editor mode.
+    void openInEditor(const fs::path& path) {
+        Document document;
+        document.path = path.string();
+        document.name = path.filename().string();
+        app.documents.push_back(std::move(document));
+        app.activateDocument(static_cast<int32_t>(app.documents.size()) - 1);
+        app.setMode(1);
+    }
+
+    // Opens `path` in the editor in a child process: 0 when the buffer was left not loaded, with
+    // the log line giving `reason`, and the file was not read.
+    int refusedInChild(const fs::path& path, const std::string& reason) {
+        return inChildProcess([&] {
+            const LogCapture log;
+            const long long before = bytesReadSoFar();
+            openInEditor(path);
+            const Document& document = app.documents.back();
+            if (document.buffer.loaded || !document.unreadable) return 1;
+            if (log.text() != "Failed to read file for editing: " + path.string() + ": " + reason + "\n") return 2;
+            return before >= 0 && bytesReadSoFar() - before > (1 << 20) ? 3 : 0;
+        });
+    }
+
+    fs::path root;
+};
+
+// A file that exists but cannot be had as text leaves the buffer not loaded, and the log says
+// why. Each case runs in a child process that is killed if the read blocks or never ends.
+TEST_F(EditorTextTest, AFileThatCannotBeReadLeavesTheBufferNotLoaded) {
+    ASSERT_TRUE(makeFifo(root / "pipe.md"));
+    for (const fs::path& path : {root, root / "pipe.md", fs::path("/dev/zero")})
+        EXPECT_EQ(refusedInChild(path, "not a regular file"), 0) << path;
+}
+
+TEST_F(EditorTextTest, AFileOf4GiBOrMoreLeavesTheBufferNotLoaded) {
+    std::string why;
+    if (!makeSparseFile(root / "huge.md", "# Big file\n\n", (1ull << 32) + 12, why)) GTEST_SKIP() << why;
+    EXPECT_EQ(refusedInChild(root / "huge.md", "too large (4 GiB or more)"), 0);
+}
+
+TEST_F(EditorTextTest, AFileThatBecomesReadableIsReadOnTheNextActivation) {
+    const fs::path path = root / "later.md";
+    fs::create_directory(path);
+    openInEditor(path);
+    ASSERT_FALSE(app.documents[0].buffer.loaded);
+    fs::remove(path);
+    writeFile(path, "now\r\nreadable");
+    app.activateDocument(0);
+    EXPECT_TRUE(app.documents[0].buffer.loaded);
+    EXPECT_FALSE(app.documents[0].unreadable);
+    EXPECT_EQ(app.documents[0].buffer.text(), "now\nreadable");
+}
+
+// Neither switching tabs nor switching modes may put the file's text over edits.
+TEST_F(EditorTextTest, AReloadNeverReplacesEdits) {
+    const fs::path path = root / "doc.md";
+    writeFile(path, "on disk");
+    Document document;
+    document.path = path.string();
+    document.name = "doc.md";
+    document.buffer.insertText("typed");  // edits in a buffer that was never loaded
+    app.documents.push_back(std::move(document));
+    addDocument("other.md", 0);
+    app.activateDocument(0);
+    app.setMode(1);
+    EXPECT_EQ(app.documents[0].buffer.text(), "typed");
+    app.activateDocument(1);
+    app.activateDocument(0);
+    app.setMode(0);
+    app.setMode(1);
+    EXPECT_EQ(app.documents[0].buffer.text(), "typed");
+    EXPECT_TRUE(app.documents[0].buffer.modified);
 }
 
 } // namespace

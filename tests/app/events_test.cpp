@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
@@ -13,6 +18,14 @@ SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
     event.key.key = key;
     event.key.mod = mod;
     event.key.down = true;
+    return event;
+}
+
+SDL_Event textInput(const char* text) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_TEXT_INPUT;
+    event.text.text = text;
     return event;
 }
 
@@ -195,6 +208,63 @@ TEST_F(EventsTest, PreviewFollowsTheEditedDocument) {
     EXPECT_EQ(app.documents[0].blocks[0].kind, headingKind(1));
     ASSERT_FALSE(app.documents[0].blocks[0].runs.empty());
     EXPECT_NE(app.documents[0].blocks[0].runs[0].text.find('x'), std::string::npos);
+}
+
+// A buffer whose file exists but could not be read takes no edits: nothing typed into it could be
+// saved, and it would vanish when the file is read later. Moving and copying still reach it.
+TEST_F(EventsTest, AnUnreadableFileTakesNoEdits) {
+    Document document;
+    document.path = fs::temp_directory_path().string();  // a folder: exists, cannot be read
+    document.name = "folder";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    app.setMode(1);
+    const TextBuffer& buffer = app.documents[0].buffer;
+    ASSERT_FALSE(buffer.loaded);
+    SDL_SetClipboardText("pasted");
+
+    struct Key {
+        SDL_Keycode key;
+        SDL_Keymod mod;
+    };
+    const Key editing[] = {
+        {SDLK_BACKSPACE, SDL_KMOD_NONE}, {SDLK_TAB, SDL_KMOD_NONE},    {SDLK_RETURN, SDL_KMOD_NONE},
+        {SDLK_KP_ENTER, SDL_KMOD_NONE},  {SDLK_DELETE, SDL_KMOD_NONE}, {SDLK_V, SDL_KMOD_LCTRL},
+        {SDLK_X, SDL_KMOD_LCTRL},        {SDLK_Y, SDL_KMOD_LCTRL},     {SDLK_Z, SDL_KMOD_LCTRL},
+        {SDLK_Z, SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT},
+    };
+    const Key moving[] = {{SDLK_RIGHT, SDL_KMOD_LSHIFT}, {SDLK_END, SDL_KMOD_NONE}, {SDLK_A, SDL_KMOD_LCTRL},
+                          {SDLK_C, SDL_KMOD_LCTRL}};
+    for (const Key& key : editing) {
+        app.handleEvent(keyDown(key.key, key.mod));
+        EXPECT_EQ(app.previewDeadline, 0u) << SDL_GetKeyName(key.key);  // not even an empty edit
+    }
+    for (const Key& key : moving) app.handleEvent(keyDown(key.key, key.mod));
+    app.handleEvent(textInput("typed"));
+
+    EXPECT_FALSE(buffer.loaded);
+    EXPECT_FALSE(buffer.modified);
+    EXPECT_EQ(buffer.text(), "");
+    EXPECT_EQ(app.previewDeadline, 0u);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - folder  [editor]");
+}
+
+// The same keys edit a buffer that was loaded, here that of a file that does not exist yet.
+TEST_F(EventsTest, AMissingFileTakesEdits) {
+    Document document;
+    document.path = (fs::temp_directory_path() / "quillum-no-such-file.md").string();
+    document.name = "new.md";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    app.setMode(1);
+    const TextBuffer& buffer = app.documents[0].buffer;
+    ASSERT_TRUE(buffer.loaded);
+    app.handleEvent(textInput("ab"));
+    app.handleEvent(keyDown(SDLK_RETURN));
+    app.handleEvent(keyDown(SDLK_TAB));
+    EXPECT_EQ(buffer.text(), "ab\n  ");
+    EXPECT_NE(app.previewDeadline, 0u);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - new.md *  [editor]");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "test_files.h"
 
 #include "app.h"
+#include "log_capture.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t nobody = 65534;
+
+SDL_Event ctrlS() {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.key = SDLK_S;
+    event.key.mod = SDL_KMOD_LCTRL;
+    event.key.down = true;
+    return event;
+}
 
 fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
 
@@ -259,4 +270,66 @@ TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
     doc.buffer.insertText("more ");
     app.save();
     EXPECT_TRUE(doc.buffer.modified);
+}
+
+// A file that exists but could not be read into the editor is never saved over: Ctrl+S reports
+// it (the log line beside the message box) and the file keeps its bytes. Root cannot be refused a
+// read, so there the program drops to the user nobody.
+TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    const fs::path target = root / "secret.md";
+    writeFile(target, "private");
+    fs::permissions(target, fs::perms::none);
+    const bool asRoot = geteuid() == 0;
+    if (asRoot) fs::permissions(root, fs::perms(0755));
+    Document document;
+    document.path = target.string();
+    document.name = "secret.md";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    const int code = inChild(
+        [&] {
+            const LogCapture log;
+            app.setMode(1);
+            if (app.documents[0].buffer.loaded) return 1;
+            app.handleEvent(ctrlS());
+            const std::string expected =
+                "Failed to read file for editing: " + target.string() + ": " +
+                std::make_error_code(std::errc::permission_denied).message() + "\n" + "Could not write " +
+                target.string() + ": the file could not be read, so it is not saved over\n";
+            if (log.text() != expected) return 2;
+            return fs::exists(temporaryOf(target)) ? 3 : 0;
+        },
+        asRoot);
+    EXPECT_EQ(code, 0);
+    fs::permissions(target, fs::perms::owner_read);
+    EXPECT_EQ(readFile(target), "private");
+
+    // Here the document was never shown in the editor: Ctrl+S in the viewer stays silent.
+    const LogCapture log;
+    app.handleEvent(ctrlS());
+    EXPECT_EQ(log.text(), "");
+}
+
+// A file gone when the editor opened it: the empty text is loaded and the save creates the file.
+TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    const fs::path target = root / "gone.md";
+    Document document;
+    document.path = target.string();
+    document.name = "gone.md";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    app.setMode(1);
+    TextBuffer& buffer = app.documents[0].buffer;
+    ASSERT_TRUE(buffer.loaded);
+    buffer.insertText("typed\n");
+    app.handleEvent(ctrlS());
+    EXPECT_EQ(readFile(target), "typed\n");
+    EXPECT_FALSE(buffer.modified);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - gone.md  [editor]");
 }

@@ -2,9 +2,11 @@
 #include "document_model.h"
 #include "markdown_builder.h"
 #include "model_invariants.h"
+#include "special_files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -201,6 +203,58 @@ TEST(MarkdownLoaderTest, LoadFileThatCannotBeReadLeavesTheBlocks) {
     // A folder opens on some systems but cannot be read: no empty document either.
     EXPECT_FALSE(loader.loadFile(std::filesystem::temp_directory_path().string(), blocks));
     EXPECT_EQ(dumpBlocks(blocks), "P: \"keep\"\n");
+}
+
+namespace {
+
+// A new, empty folder of its own under the temporary folder.
+std::filesystem::path scratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quillum-loader-XXXXXX").string();
+    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
+}
+
+} // namespace
+
+// A pipe would block the start-up and a device like /dev/zero never ends: both are refused, as a
+// file that cannot be opened is, without waiting or reading. Each runs in a child process that
+// is killed if it blocks.
+TEST(MarkdownLoaderTest, LoadFileOpensOnlyRegularFiles) {
+    const std::filesystem::path folder = scratchFolder();
+    ASSERT_TRUE(makeFifo(folder / "pipe.md"));
+    for (const std::string& path : {(folder / "pipe.md").string(), std::string("/dev/zero"), folder.string()}) {
+        const int code = inChildProcess([&] {
+            MarkdownLoader loader;
+            std::vector<Block> blocks;
+            loader.parseText("keep\n", blocks);
+            if (loader.loadFile(path, blocks)) return 1;
+            return dumpBlocks(blocks) == "P: \"keep\"\n" ? 0 : 2;
+        });
+        EXPECT_EQ(code, 0) << path;
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// md4c counts in 32 bits: a file of 2^32 + 12 bytes would be parsed as its first 12 bytes and
+// reported as a success. It is refused before it is read.
+TEST(MarkdownLoaderTest, LoadFileRefusesAFileOf4GiBOrMore) {
+    const std::filesystem::path folder = scratchFolder();
+    const std::string path = (folder / "huge.md").string();
+    std::string why;
+    const bool made = makeSparseFile(path, "# Big file\n\n", (1ull << 32) + 12, why);
+    if (made) {
+        const int code = inChildProcess([&] {
+            const long long before = bytesReadSoFar();
+            MarkdownLoader loader;
+            std::vector<Block> blocks;
+            loader.parseText("keep\n", blocks);
+            if (loader.loadFile(path, blocks)) return 1;
+            if (dumpBlocks(blocks) != "P: \"keep\"\n") return 2;
+            return before >= 0 && bytesReadSoFar() - before > (1 << 20) ? 3 : 0;
+        });
+        EXPECT_EQ(code, 0);
+    }
+    std::filesystem::remove_all(folder);
+    if (!made) GTEST_SKIP() << why;
 }
 
 TEST(InlineTagJoinerTest, JoinsATagThatSpansLines) {

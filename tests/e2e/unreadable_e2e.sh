@@ -1,0 +1,98 @@
+# A file that becomes unreadable after it was opened: the editor takes no typing for it (no "*"),
+# Ctrl+S shows "Save failed" instead of saving an empty text over it, and the file keeps its
+# bytes; once it is readable again, the next activation reads it. A refused read needs a user
+# other than root, so as root the program runs as nobody.
+source "$QUILLUM_E2E_LIB"
+
+SKIP=77
+# SDL's X11 message box: a window of its own titled "Save failed" (xdotool's search does not match
+# its UTF-8 name, xwininfo does).
+save_failed_box() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Save failed":.*/\1/p' | head -n1; }
+work="$E2E_TMP/work"
+mkdir -p "$work"
+printf '# Other\n' > "$work/o.md"
+printf '# Velmo notes\n' > "$work/v.md"
+if [ "$(id -u)" -eq 0 ]; then
+    # nobody gets a folder, a home and the display's cookie of its own.
+    chmod 711 "$E2E_TMP"
+    mkdir -p "$E2E_TMP/nobody"
+    [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$E2E_TMP/nobody/xauth"
+    chown -R nobody:nogroup "$work" "$E2E_TMP/nobody"
+    # The program, its fonts and the leak suppressions must be readable by nobody.
+    needed=("$QUILLUM" "$(dirname "$QUILLUM")/assets/fonts")
+    IFS=: read -ra options <<<"${LSAN_OPTIONS:-}"
+    for option in "${options[@]}"; do
+        [ "${option%%=*}" = suppressions ] && needed+=("${option#*=}")
+    done
+    for path in "${needed[@]}"; do
+        if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$path"; then
+            echo "SKIP: the user nobody cannot read $path"
+            exit $SKIP
+        fi
+    done
+    # Libraries it links from a folder nobody cannot enter (the dependencies built under root's
+    # home) are copied to one it can.
+    mkdir -p "$E2E_TMP/nobody/lib"
+    while read -r lib; do
+        setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$lib" || cp -L "$lib" "$E2E_TMP/nobody/lib/"
+    done < <(ldd "$QUILLUM" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p')
+    chmod -R a+rX "$E2E_TMP/nobody/lib"
+    cat > "$E2E_TMP/nobody/quillum" <<WRAPPER
+#!/bin/sh
+export LD_LIBRARY_PATH="$E2E_TMP/nobody/lib\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}"
+export HOME="$E2E_TMP/nobody" XDG_CACHE_HOME="$E2E_TMP/nobody/.cache" XDG_DATA_HOME="$E2E_TMP/nobody/.local/share"
+export XDG_CONFIG_HOME="$E2E_TMP/nobody/.config" XAUTHORITY="$E2E_TMP/nobody/xauth"
+exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$QUILLUM" "\$@"
+WRAPPER
+    chmod 755 "$E2E_TMP/nobody/quillum"
+    QUILLUM="$E2E_TMP/nobody/quillum"
+fi
+
+cd "$work"
+start_app o.md v.md
+wait_title "Velmo - v.md"
+chmod 000 v.md
+keys ctrl+e
+wait_title "Velmo - v.md  [editor]"
+type_text "lost"
+keys Return
+keys BackSpace
+sleep 0.5
+[ "$(window_title)" = "Velmo - v.md  [editor]" ] || fail "typing reached the editor: title '$(window_title)'"
+grep -qF "Failed to read file for editing: v.md: Permission denied" "$E2E_TMP/app.log" \
+    || fail "no log line saying why v.md was not read"
+
+keys ctrl+s
+box=""
+for _ in $(seq 100); do
+    box=$(save_failed_box)
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || fail "no Save failed message box"
+grep -qF "Could not write v.md: the file could not be read, so it is not saved over" "$E2E_TMP/app.log" \
+    || fail "no log line for the refused save"
+screenshot "$E2E_TMP/save-failed.png"
+xdotool key --window "$box" Return
+for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
+[ -z "$(save_failed_box)" ] || fail "the message box did not close"
+[ "$(cat v.md; printf x)" = "$(printf '# Velmo notes\nx')" ] || fail "v.md changed: $(od -c v.md | head)"
+[ ! -e v.md.scrivo-save.part ] || fail "temporary file left behind"
+
+# Readable again: the next activation reads it, and edits and saves go through.
+keys ctrl+Tab
+wait_title "Velmo - o.md  [editor]"
+chmod 644 v.md
+keys ctrl+Tab
+wait_title "Velmo - v.md  [editor]"
+keys ctrl+End
+type_text "ok"
+wait_title "Velmo - v.md *  [editor]"
+keys ctrl+s
+wait_title "Velmo - v.md  [editor]"
+[ "$(cat v.md; printf x)" = "$(printf '# Velmo notes\nokx')" ] || fail "saved bytes differ: $(od -c v.md | head)"
+keys Escape
+wait_title "Velmo - v.md"
+keys Escape
+wait_exit 0
+echo "unreadable ok"
