@@ -110,13 +110,7 @@ std::string unclosedTags(const std::string& tag, size_t bytes, bool inDiv) {
 // The parse time over sizes doubling from 64 KB to 1 MB: linear when it doubles with the size.
 void parseUnclosedTags(benchmark::State& state, const char* tag, bool inDiv) {
     const std::string text = unclosedTags(tag, static_cast<size_t>(state.range(0)), inDiv);
-    MarkdownLoader loader;
-    std::vector<Block> blocks;
-    for (auto _ : state) {
-        loader.parseText(text, blocks);
-        benchmark::DoNotOptimize(blocks.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    parseWithLoader(state, text);
     state.SetComplexityN(static_cast<int64_t>(text.size()));
 }
 

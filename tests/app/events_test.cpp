@@ -1,5 +1,6 @@
 // The application's event dispatch, driven with synthetic events.
 #include "app.h"
+#include "input_events.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-SDL_Event keyDown(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.key = key;
-    event.key.mod = mod;
-    event.key.down = true;
-    return event;
-}
-
-SDL_Event textInput(const char* text) {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_EVENT_TEXT_INPUT;
-    event.text.text = text;
-    return event;
-}
 
 SDL_Event mouse(Uint32 type, float x, float y, Uint8 button = SDL_BUTTON_LEFT, Uint8 clicks = 1) {
     SDL_Event event;

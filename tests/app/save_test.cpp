@@ -3,6 +3,7 @@
 
 #include "app.h"
 #include "log_capture.h"
+#include "input_events.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +26,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uid_t nobody = 65534;
-
-SDL_Event ctrlS() {
-    SDL_Event event;
-    SDL_zero(event);
-    event.type = SDL_EVENT_KEY_DOWN;
-    event.key.key = SDLK_S;
-    event.key.mod = SDL_KMOD_LCTRL;
-    event.key.down = true;
-    return event;
-}
 
 fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
 
@@ -294,7 +285,7 @@ TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
             const LogCapture log;
             app.setMode(1);
             if (app.documents[0].buffer.loaded) return 1;
-            app.handleEvent(ctrlS());
+            app.handleEvent(keyDown(SDLK_S, SDL_KMOD_LCTRL));
             const std::string expected =
                 "Failed to read file for editing: " + target.string() + ": " +
                 std::make_error_code(std::errc::permission_denied).message() + "\n" + "Could not write " +
@@ -309,7 +300,7 @@ TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
 
     // Here the document was never shown in the editor: Ctrl+S in the viewer stays silent.
     const LogCapture log;
-    app.handleEvent(ctrlS());
+    app.handleEvent(keyDown(SDLK_S, SDL_KMOD_LCTRL));
     EXPECT_EQ(log.text(), "");
 }
 
@@ -328,7 +319,7 @@ TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
     TextBuffer& buffer = app.documents[0].buffer;
     ASSERT_TRUE(buffer.loaded);
     buffer.insertText("typed\n");
-    app.handleEvent(ctrlS());
+    app.handleEvent(keyDown(SDLK_S, SDL_KMOD_LCTRL));
     EXPECT_EQ(readFile(target), "typed\n");
     EXPECT_FALSE(buffer.modified);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - gone.md  [editor]");

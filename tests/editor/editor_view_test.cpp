@@ -1,5 +1,6 @@
 #include "editor_view.h"
 
+#include "input_events.h"
 #include "scrollbar.h"
 #include "sdl_session.h"
 #include "theme.h"
@@ -11,22 +12,6 @@
 #include <vector>
 
 namespace {
-
-SDL_Event keyEvent(SDL_Keycode key, SDL_Keymod mod = SDL_KMOD_NONE) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_KEY_DOWN;
-    e.key.key = key;
-    e.key.mod = mod;
-    e.key.down = true;
-    return e;
-}
-
-SDL_Event textEvent(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_EVENT_TEXT_INPUT;
-    e.text.text = text;
-    return e;
-}
 
 SDL_Event buttonEvent(SDL_EventType type, float x, float y) {
     SDL_Event e{};
@@ -165,7 +150,7 @@ TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
 
         std::vector<int32_t> stops{0};
         for (int32_t k = 0; k <= length; ++k) {
-            view.handleEvent(keyEvent(SDLK_RIGHT), b, pane);
+            view.handleEvent(keyDown(SDLK_RIGHT), b, pane);
             if (b.cursorColumn != stops.back()) stops.push_back(b.cursorColumn);
         }
         EXPECT_EQ(static_cast<int32_t>(stops.size()) - 1, c.cells) << c.name;
@@ -176,7 +161,7 @@ TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
         }
         for (size_t k = stops.size(); k-- > 0;) {
             EXPECT_EQ(b.cursorColumn, stops[k]) << c.name << ", Left to stop " << k;
-            view.handleEvent(keyEvent(SDLK_LEFT), b, pane);
+            view.handleEvent(keyDown(SDLK_LEFT), b, pane);
         }
         EXPECT_EQ(b.text(), c.line) << c.name;
     }
@@ -214,8 +199,8 @@ TEST_F(EditorViewTest, ShiftHomeHighlightsTheWholeDrawnLine) {
     const std::string line = "\x80\x80\x80 stray";
     TextBuffer b = bufferOf(line);
     const SDL_FRect pane{0, 0, 600, 200};
-    view.handleEvent(keyEvent(SDLK_END), b, pane);
-    view.handleEvent(keyEvent(SDLK_HOME, SDL_KMOD_LSHIFT), b, pane);
+    view.handleEvent(keyDown(SDLK_END), b, pane);
+    view.handleEvent(keyDown(SDLK_HOME, SDL_KMOD_LSHIFT), b, pane);
     EXPECT_EQ(b.selectedText(), line);
     view.draw(out.renderer(), b, pane, theme);
     int drawn = 0, h = 0;
@@ -264,7 +249,7 @@ TEST_F(EditorViewTest, ClicksAndBackspaceOnIllFormedText) {
         view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, rowY(pane, 0, b) + 2), b, pane);
         EXPECT_EQ(b.cursorLine, 0) << c.name;
         EXPECT_EQ(b.cursorColumn, c.column) << c.name;
-        EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_BACKSPACE), b, pane));
+        EXPECT_TRUE(view.handleEvent(keyDown(SDLK_BACKSPACE), b, pane));
         EXPECT_EQ(b.text(), c.afterBackspace + "\nnext") << c.name;
     }
 }
@@ -377,8 +362,8 @@ TEST_F(EditorViewTest, VerticalMovesKeepTheColumnWithinSegments) {
     const SDL_FRect pane = paneFor(b, 8);
     view.relayout(b, pane); // visual lines: abcdefgh | ijkl | xy | abcdefgh | ij
     b.cursorColumn = b.anchorColumn = 5;
-    const SDL_Event down = keyEvent(SDLK_DOWN);
-    const SDL_Event up = keyEvent(SDLK_UP);
+    const SDL_Event down = keyDown(SDLK_DOWN);
+    const SDL_Event up = keyDown(SDLK_UP);
     struct Step {
         const SDL_Event* key;
         int32_t line, column;
@@ -400,7 +385,7 @@ TEST_F(EditorViewTest, VerticalMovesKeepTheColumnWithinSegments) {
     b.cursorLine = b.anchorLine = 0;
     b.cursorColumn = b.anchorColumn = 3;
     b.preferredColumn = -1;
-    view.handleEvent(keyEvent(SDLK_DOWN, SDL_KMOD_LSHIFT), b, pane);
+    view.handleEvent(keyDown(SDLK_DOWN, SDL_KMOD_LSHIFT), b, pane);
     EXPECT_EQ(b.selectedText(), "defghijk");
     view.handleEvent(up, b, pane);
     view.handleEvent(up, b, pane);
@@ -418,25 +403,25 @@ TEST_F(EditorViewTest, KeysAndTheirResults) {
     };
     const SDL_Keymod ctrl = SDL_KMOD_LCTRL;
     const Case cases[] = {
-        {"typing", textEvent("é"), true, "abé\ncd"},
-        {"backspace", keyEvent(SDLK_BACKSPACE), true, "a\ncd"},
-        {"delete joins", keyEvent(SDLK_DELETE), true, "abcd"},
-        {"tab", keyEvent(SDLK_TAB), true, "ab  \ncd"},
-        {"ctrl tab", keyEvent(SDLK_TAB, ctrl), false, "ab\ncd"},
-        {"return", keyEvent(SDLK_RETURN), true, "ab\n\ncd"},
-        {"keypad enter", keyEvent(SDLK_KP_ENTER), true, "ab\n\ncd"},
-        {"undo with nothing to undo", keyEvent(SDLK_Z, ctrl), true, "ab\ncd"},
-        {"redo", keyEvent(SDLK_Y, ctrl), true, "ab\ncd"},
-        {"redo shift", keyEvent(SDLK_Z, SDL_Keymod(SDL_KMOD_RCTRL | SDL_KMOD_RSHIFT)), true,
+        {"typing", textInput("é"), true, "abé\ncd"},
+        {"backspace", keyDown(SDLK_BACKSPACE), true, "a\ncd"},
+        {"delete joins", keyDown(SDLK_DELETE), true, "abcd"},
+        {"tab", keyDown(SDLK_TAB), true, "ab  \ncd"},
+        {"ctrl tab", keyDown(SDLK_TAB, ctrl), false, "ab\ncd"},
+        {"return", keyDown(SDLK_RETURN), true, "ab\n\ncd"},
+        {"keypad enter", keyDown(SDLK_KP_ENTER), true, "ab\n\ncd"},
+        {"undo with nothing to undo", keyDown(SDLK_Z, ctrl), true, "ab\ncd"},
+        {"redo", keyDown(SDLK_Y, ctrl), true, "ab\ncd"},
+        {"redo shift", keyDown(SDLK_Z, SDL_Keymod(SDL_KMOD_RCTRL | SDL_KMOD_RSHIFT)), true,
          "ab\ncd"},
-        {"select all", keyEvent(SDLK_A, ctrl), false, "ab\ncd"},
-        {"plain letter key", keyEvent(SDLK_Z), false, "ab\ncd"},
-        {"cut without selection", keyEvent(SDLK_X, ctrl), false, "ab\ncd"},
-        {"copy without selection", keyEvent(SDLK_C, ctrl), false, "ab\ncd"},
-        {"home", keyEvent(SDLK_HOME), false, "ab\ncd"},
-        {"page down", keyEvent(SDLK_PAGEDOWN), false, "ab\ncd"},
-        {"word left", keyEvent(SDLK_LEFT, ctrl), false, "ab\ncd"},
-        {"lone modifier", keyEvent(SDLK_LSHIFT), false, "ab\ncd"},
+        {"select all", keyDown(SDLK_A, ctrl), false, "ab\ncd"},
+        {"plain letter key", keyDown(SDLK_Z), false, "ab\ncd"},
+        {"cut without selection", keyDown(SDLK_X, ctrl), false, "ab\ncd"},
+        {"copy without selection", keyDown(SDLK_C, ctrl), false, "ab\ncd"},
+        {"home", keyDown(SDLK_HOME), false, "ab\ncd"},
+        {"page down", keyDown(SDLK_PAGEDOWN), false, "ab\ncd"},
+        {"word left", keyDown(SDLK_LEFT, ctrl), false, "ab\ncd"},
+        {"lone modifier", keyDown(SDLK_LSHIFT), false, "ab\ncd"},
         {"mouse wheel",
          [] {
              SDL_Event e{};
@@ -460,20 +445,20 @@ TEST_F(EditorViewTest, NavigationKeys) {
     TextBuffer b = bufferOf("one two\nthree\nfour");
     b.cursorLine = b.anchorLine = 1;
     b.cursorColumn = b.anchorColumn = 2;
-    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LSHIFT), b, pane);
+    view.handleEvent(keyDown(SDLK_END, SDL_KMOD_LSHIFT), b, pane);
     EXPECT_EQ(b.selectedText(), "ree");
-    view.handleEvent(keyEvent(SDLK_HOME, SDL_KMOD_LCTRL), b, pane);
+    view.handleEvent(keyDown(SDLK_HOME, SDL_KMOD_LCTRL), b, pane);
     EXPECT_EQ(b.cursorLine, 0);
     EXPECT_EQ(b.cursorColumn, 0);
     EXPECT_FALSE(b.hasSelection());
-    view.handleEvent(keyEvent(SDLK_RIGHT, SDL_KMOD_LCTRL), b, pane);
+    view.handleEvent(keyDown(SDLK_RIGHT, SDL_KMOD_LCTRL), b, pane);
     EXPECT_EQ(b.cursorColumn, 3);
-    view.handleEvent(keyEvent(SDLK_RIGHT), b, pane);
+    view.handleEvent(keyDown(SDLK_RIGHT), b, pane);
     EXPECT_EQ(b.cursorColumn, 4);
-    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LCTRL), b, pane);
+    view.handleEvent(keyDown(SDLK_END, SDL_KMOD_LCTRL), b, pane);
     EXPECT_EQ(b.cursorLine, 2);
     EXPECT_EQ(b.cursorColumn, 4);
-    view.handleEvent(keyEvent(SDLK_PAGEUP, SDL_KMOD_LSHIFT), b, pane);
+    view.handleEvent(keyDown(SDLK_PAGEUP, SDL_KMOD_LSHIFT), b, pane);
     EXPECT_EQ(b.cursorLine, 0) << "a page of a 300-pixel pane covers the three lines";
     EXPECT_EQ(b.selectedText(), "two\nthree\nfour");
 }
@@ -483,20 +468,20 @@ TEST_F(EditorViewTest, ClipboardCutCopyPaste) {
     TextBuffer b = bufferOf("hello world");
     b.anchorColumn = 0;
     b.cursorColumn = 6;
-    EXPECT_FALSE(view.handleEvent(keyEvent(SDLK_C, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_FALSE(view.handleEvent(keyDown(SDLK_C, SDL_KMOD_LCTRL), b, pane));
     char* clip = SDL_GetClipboardText();
     ASSERT_NE(clip, nullptr);
     EXPECT_STREQ(clip, "hello ");
     SDL_free(clip);
-    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_X, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_TRUE(view.handleEvent(keyDown(SDLK_X, SDL_KMOD_LCTRL), b, pane));
     EXPECT_EQ(b.text(), "world");
-    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_Z, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_TRUE(view.handleEvent(keyDown(SDLK_Z, SDL_KMOD_LCTRL), b, pane));
     EXPECT_EQ(b.text(), "hello world") << "one undo brings the cut text back";
     b.cursorColumn = b.anchorColumn = 11;
-    EXPECT_TRUE(view.handleEvent(keyEvent(SDLK_V, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_TRUE(view.handleEvent(keyDown(SDLK_V, SDL_KMOD_LCTRL), b, pane));
     EXPECT_EQ(b.text(), "hello worldhello ");
     SDL_SetClipboardText("");
-    EXPECT_FALSE(view.handleEvent(keyEvent(SDLK_V, SDL_KMOD_LCTRL), b, pane));
+    EXPECT_FALSE(view.handleEvent(keyDown(SDLK_V, SDL_KMOD_LCTRL), b, pane));
     EXPECT_EQ(b.text(), "hello worldhello ");
 }
 
@@ -505,11 +490,11 @@ TEST_F(EditorViewTest, KeysScrollTheCursorIntoView) {
     for (int i = 0; i < 100; ++i) text += "line\n";
     TextBuffer b = bufferOf(text);
     const SDL_FRect pane{0, 0, 400, 200};
-    view.handleEvent(keyEvent(SDLK_END, SDL_KMOD_LCTRL), b, pane);
+    view.handleEvent(keyDown(SDLK_END, SDL_KMOD_LCTRL), b, pane);
     EXPECT_FLOAT_EQ(b.scroll, view.maxScroll(pane));
     EXPECT_FLOAT_EQ(view.maxScroll(pane), 101 * lineHeight - 184);
     b.cursorLine = b.anchorLine = 0;
-    view.handleEvent(keyEvent(SDLK_LCTRL), b, pane);
+    view.handleEvent(keyDown(SDLK_LCTRL), b, pane);
     EXPECT_FLOAT_EQ(b.scroll, 0) << "even a lone modifier brings the cursor back into view";
 }
 
