@@ -196,7 +196,7 @@ void drawAt(benchmark::State& state, float fraction) {
     f.view->setScroll((f.view->contentHeight - 700) * fraction);
     for (auto _ : state) {
         f.view->draw(900, 700);
-        benchmark::ClobberMemory();
+        SDL_FlushRenderer(session().renderer); // the queued copies are carried out, as by a present
     }
     state.counters["pieces"] = static_cast<double>(f.view->pieces.size());
 }
@@ -228,7 +228,10 @@ void BM_DrawSmallDocument(benchmark::State& state) {
     if (!view.loadFonts(session().renderer, session().fonts, 18)) std::abort();
     view.setBlocks(blocks);
     view.draw(900, 700);
-    for (auto _ : state) view.draw(900, 700);
+    for (auto _ : state) {
+        view.draw(900, 700);
+        SDL_FlushRenderer(session().renderer);
+    }
     state.counters["pieces"] = static_cast<double>(view.pieces.size());
 }
 BENCHMARK(BM_DrawSmallDocument)->Unit(benchmark::kMicrosecond);
@@ -289,7 +292,7 @@ void fileDrawMiddle(benchmark::State& state, const std::vector<Block>* blocks) {
     view->setScroll((view->contentHeight - 700) / 2);
     for (auto _ : state) {
         view->draw(900, 700);
-        benchmark::ClobberMemory();
+        SDL_FlushRenderer(session().renderer);
     }
     state.counters["pieces"] = static_cast<double>(view->pieces.size());
 }
