@@ -118,7 +118,8 @@ CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::str
 
 CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                                  int style) {
-    // Wider than any line at any size the view is drawn at.
+    // A longer text is wider than a line of any window and will be broken into chunks: rendering
+    // it whole would be wasted, and slow for a word of many kilobytes.
     constexpr size_t renderedMeasureLimit = 256;
     if (sharing && text.size() <= renderedMeasureLimit) {
         const CachedText rendered = render(renderer, font, text, color, style);

@@ -191,6 +191,22 @@ TEST_F(TextureCacheTest, OneTexturePerTextFontStyleAndColour) {
     EXPECT_EQ(view.textureCache.textureCount(), textures().size());
 }
 
+TEST_F(TextureCacheTest, TexturesHoldOnlyTheInkedPart) {
+    show(parse("ace xyz"));
+    const TextPiece* word = pieceWithText("ace");
+    const TextPiece* blank = pieceWithText(" ");
+    ASSERT_NE(word, nullptr);
+    ASSERT_NE(blank, nullptr);
+    // Lowercase letters without ascenders or descenders leave most of the line clear.
+    EXPECT_GT(word->ink.y, 0);
+    EXPECT_LT(word->ink.h, word->height / 2 + 2);
+    EXPECT_EQ(word->ink.w, word->texture->w);
+    EXPECT_EQ(word->ink.h, word->texture->h);
+    EXPECT_LE(word->ink.x + word->ink.w, word->width);
+    // A blank has no ink at all.
+    EXPECT_EQ(blank->texture->w * blank->texture->h, 1);
+}
+
 TEST_F(TextureCacheTest, RelayoutAtANewWidthRendersNothingNew) {
     const std::vector<Block> blocks = parse("Some words that wrap differently at another width.\n\n"
                                             "More words, and `code` in them.\n\n```\nint x = 1;\n```");
