@@ -155,13 +155,7 @@ class EditorTextTest : public TabsTest {
 protected:
     void SetUp() override {
         TabsTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "quillum-editor-text-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
+        ASSERT_FALSE(root.empty());
     }
 
     // Adds a document for the file at `path` and shows it in editor mode.
@@ -188,7 +182,8 @@ protected:
         });
     }
 
-    fs::path root;
+    ScratchFolder scratch{"quillum-editor-text"};
+    const fs::path root = scratch.path();
 };
 
 // A file that exists but cannot be had as text leaves the buffer not loaded, and the log says

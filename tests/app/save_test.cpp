@@ -44,23 +44,14 @@ int inChild(const std::function<int()>& body, bool unprivileged = false) {
 
 class SaveTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillum-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(root, ec))
-            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
 
     static std::string temporaryOf(const fs::path& target) {
         return target.string() + saveTemporarySuffix;
     }
 
-    fs::path root;
+    ScratchFolder scratch{"quillum-save"};
+    const fs::path root = scratch.path();
 };
 
 } // namespace

@@ -19,17 +19,10 @@ namespace {
 
 class FileTextTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quillum-file-text-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
 
-    fs::path root;
+    ScratchFolder scratch{"quillum-file-text"};
+    const fs::path root = scratch.path();
 };
 
 std::string message(std::errc code) { return std::make_error_code(code).message(); }

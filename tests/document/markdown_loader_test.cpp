@@ -3,6 +3,7 @@
 #include "markdown_builder.h"
 #include "model_invariants.h"
 #include "special_files.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -205,21 +206,13 @@ TEST(MarkdownLoaderTest, LoadFileThatCannotBeReadLeavesTheBlocks) {
     EXPECT_EQ(dumpBlocks(blocks), "P: \"keep\"\n");
 }
 
-namespace {
-
-// A new, empty folder of its own under the temporary folder.
-std::filesystem::path scratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quillum-loader-XXXXXX").string();
-    return mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : std::filesystem::path();
-}
-
-} // namespace
-
 // A pipe would block the start-up and a device like /dev/zero never ends: both are refused, as a
 // file that cannot be opened is, without waiting or reading. Each runs in a child process that
 // is killed if it blocks.
 TEST(MarkdownLoaderTest, LoadFileOpensOnlyRegularFiles) {
-    const std::filesystem::path folder = scratchFolder();
+    const ScratchFolder scratch("quillum-loader");
+    const std::filesystem::path& folder = scratch.path();
+    ASSERT_FALSE(folder.empty());
     ASSERT_TRUE(makeFifo(folder / "pipe.md"));
     for (const std::string& path : {(folder / "pipe.md").string(), std::string("/dev/zero"), folder.string()}) {
         const int code = inChildProcess([&] {
@@ -231,14 +224,14 @@ TEST(MarkdownLoaderTest, LoadFileOpensOnlyRegularFiles) {
         });
         EXPECT_EQ(code, 0) << path;
     }
-    std::filesystem::remove_all(folder);
 }
 
 // md4c counts in 32 bits: a file of 2^32 + 12 bytes would be parsed as its first 12 bytes and
 // reported as a success. It is refused before it is read.
 TEST(MarkdownLoaderTest, LoadFileRefusesAFileOf4GiBOrMore) {
-    const std::filesystem::path folder = scratchFolder();
-    const std::string path = (folder / "huge.md").string();
+    const ScratchFolder scratch("quillum-loader");
+    ASSERT_FALSE(scratch.path().empty());
+    const std::string path = (scratch.path() / "huge.md").string();
     std::string why;
     const bool made = makeSparseFile(path, "# Big file\n\n", (1ull << 32) + 12, why);
     if (made) {
@@ -253,7 +246,6 @@ TEST(MarkdownLoaderTest, LoadFileRefusesAFileOf4GiBOrMore) {
         });
         EXPECT_EQ(code, 0);
     }
-    std::filesystem::remove_all(folder);
     if (!made) GTEST_SKIP() << why;
 }
 
