@@ -3,6 +3,11 @@
 # then SDL3, SDL3_ttf and md4c (not packaged there) built from Debian 13's source packages into a
 # cache prefix outside the clone. Idempotent: a second run installs and builds nothing.
 #
+# SDL3 is built with the project's own patches (scripts/patches/sdl3-*.patch, each explaining
+# itself), also where the system has an SDL3: the released 3.2 series can crash in its X11
+# clipboard code. QUILLUM_SYSTEM_SDL=1 uses the system's SDL3, SDL3_ttf and md4c instead, when it
+# has all three.
+#
 # Prints the dependency prefix as its last line ("prefix: PATH").
 set -euo pipefail
 
@@ -10,11 +15,13 @@ SDL3_VERSION=3.2.10
 SDL3_TTF_VERSION=3.2.2
 MD4C_VERSION=0.5.2
 
+PATCH_DIR=$(cd "$(dirname "$0")" && pwd)/patches
+
 step() { printf '== setup: %s\n' "$*" >&2; }
 fail() { printf '== setup FAILED: %s\n' "$*" >&2; exit 1; }
 
 APT_PACKAGES=(
-  build-essential cmake ninja-build pkg-config git ca-certificates clang libclang-rt-14-dev
+  build-essential cmake ninja-build pkg-config git ca-certificates patch clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
   libxkbcommon-dev libxtst-dev libfreetype-dev libharfbuzz-dev
@@ -96,6 +103,11 @@ build_one() {
   dir="$work/build-$name"
   mkdir -p "$dir/src"
   tar -xf "$orig" -C "$dir/src" --strip-components=1 || fail "unpacking $orig"
+  local patch
+  for patch in $(patches_of "$name"); do
+    step "patching $name with $(basename "$patch")"
+    patch -d "$dir/src" -p1 --batch --forward < "$patch" >&2 || fail "applying $patch"
+  done
   step "building $name $version"
   cmake -S "$dir/src" -B "$dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
@@ -104,16 +116,36 @@ build_one() {
   cmake --install "$dir/build" >&2 || fail "installing $name"
 }
 
+# The patches of a source package, in the order they apply.
+patches_of() {
+  case $1 in
+    libsdl3) ls "$PATCH_DIR"/sdl3-*.patch 2>/dev/null | sort ;;
+  esac
+}
+
+# A short digest of the patches, so a prefix built without them (or with others) is not reused.
+patches_digest() {
+  local files
+  files=$(patches_of libsdl3)
+  [ -n "$files" ] || { echo none; return; }
+  # shellcheck disable=SC2086
+  cat $files | sha256sum | cut -c1-12
+}
+
 main() {
   install_packages
 
-  local prefix=${QUILLUM_DEPS_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillum-deps/sdl3-$SDL3_VERSION-ttf-$SDL3_TTF_VERSION-md4c-$MD4C_VERSION}
-  if [ -e "$prefix/.complete" ]; then
-    echo "prefix: $prefix"; return 0
-  fi
-  if [ -z "${QUILLUM_DEPS_PREFIX:-}" ] && system_has_deps; then
-    step "SDL3, SDL3_ttf and md4c found on the system"
+  if [ "${QUILLUM_SYSTEM_SDL:-0}" = 1 ]; then
+    system_has_deps || fail "QUILLUM_SYSTEM_SDL=1, but the system lacks SDL3 3.2, SDL3_ttf 3 or md4c 0.5"
+    step "using the system's SDL3, SDL3_ttf and md4c (SDL3 without the project's patches)"
     echo "prefix: "; return 0
+  fi
+
+  local digest
+  digest=$(patches_digest)
+  local prefix=${QUILLUM_DEPS_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillum-deps/sdl3-$SDL3_VERSION-patched-$digest-ttf-$SDL3_TTF_VERSION-md4c-$MD4C_VERSION}
+  if [ -e "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$digest" ]; then
+    echo "prefix: $prefix"; return 0
   fi
 
   SETUP_WORK=$(mktemp -d)
@@ -125,7 +157,7 @@ main() {
   build_one "$work" libsdl3-ttf "$SDL3_TTF_VERSION" "$prefix" \
     -DSDLTTF_VENDORED=OFF -DSDLTTF_SAMPLES=OFF -DSDLTTF_PLUTOSVG=OFF
   build_one "$work" md4c "$MD4C_VERSION" "$prefix"
-  touch "$prefix/.complete"
+  echo "$digest" > "$prefix/.complete"
   step "dependencies installed in $prefix"
   echo "prefix: $prefix"
 }
