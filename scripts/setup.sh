@@ -25,7 +25,7 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
   libxkbcommon-dev libxtst-dev libfreetype-dev libharfbuzz-dev
-  xvfb xauth xdotool imagemagick xclip x11-utils
+  xvfb xauth xdotool imagemagick xclip x11-utils zenity
   fonts-jetbrains-mono
 )
 

@@ -105,3 +105,7 @@ private:
     float tabBarHeight() const;
     void outputSize(float& w, float& h) const;
 };
+
+// The open-file dialog's completion, which SDL may run on a thread of its own: it logs a dialog
+// that failed and hands a chosen path to the main thread as an event for App::handleEvent.
+void SDLCALL onOpenFileChosen(void* userdata, const char* const* files, int filter);

@@ -45,7 +45,13 @@ constexpr float maxSplit = 0.85f;
 } // namespace
 
 void SDLCALL onOpenFileChosen(void*, const char* const* files, int) {
-    if (!files || !files[0]) return;
+    // No list means the dialog could not be shown (no portal and no zenity, say); SDL sets the
+    // error on this thread before calling. A cancel is an empty list and says nothing.
+    if (!files) {
+        SDL_Log("Failed to show the open-file dialog: %s", SDL_GetError());
+        return;
+    }
+    if (!files[0]) return;
     SDL_Event event;
     SDL_zero(event);
     event.type = openFileEventType();

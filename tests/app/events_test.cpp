@@ -1,10 +1,12 @@
 // The application's event dispatch, driven with synthetic events.
 #include "app.h"
 #include "input_events.h"
+#include "log_capture.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -248,6 +250,54 @@ TEST_F(EventsTest, AMissingFileTakesEdits) {
     EXPECT_EQ(buffer.text(), "ab\n  ");
     EXPECT_NE(app.previewDeadline, 0u);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - new.md *  [editor]");
+}
+
+// The dialog's three answers: a failure is logged and opens nothing, a cancel opens nothing and
+// says nothing, a chosen path reaches the main thread as an event that opens it.
+TEST_F(EventsTest, OpenFileDialogAnswers) {
+    const fs::path file = fs::temp_directory_path() / "quillum-chosen.md";
+    {
+        FILE* out = std::fopen(file.string().c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        std::fputs("# Chosen\n", out);
+        std::fclose(out);
+    }
+    auto dispatchQueued = [&] {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) app.handleEvent(event);
+    };
+    dispatchQueued();
+
+    {
+        LogCapture log;
+        SDL_SetError("no portal and no zenity");
+        onOpenFileChosen(nullptr, nullptr, -1);
+        dispatchQueued();
+        EXPECT_NE(log.text().find("Failed to show the open-file dialog: no portal and no zenity"),
+                  std::string::npos)
+            << log.text();
+        EXPECT_TRUE(app.documents.empty());
+    }
+    {
+        LogCapture log;
+        const char* const cancelled[] = {nullptr};
+        onOpenFileChosen(nullptr, cancelled, -1);
+        dispatchQueued();
+        EXPECT_EQ(log.text(), "");
+        EXPECT_TRUE(app.documents.empty());
+    }
+    {
+        const std::string path = file.string();
+        const char* const chosen[] = {path.c_str(), nullptr};
+        onOpenFileChosen(nullptr, chosen, 0);
+        EXPECT_TRUE(app.documents.empty());  // not opened on the callback's thread
+        dispatchQueued();
+        ASSERT_EQ(app.documents.size(), 1u);
+        EXPECT_EQ(app.documents[0].path, path);
+        EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - quillum-chosen.md");
+    }
+    std::error_code ignored;
+    fs::remove(file, ignored);
 }
 
 } // namespace
