@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "heap_trim.h"
 #include "update_checker.h"
 
 namespace {
@@ -90,6 +91,11 @@ void App::run() {
         }
         drawEditButton();
         SDL_RenderPresent(r);
+        if (heapTrimPending || view.releasedCapacity) {
+            releaseFreedHeap();
+            heapTrimPending = false;
+            view.releasedCapacity = false;
+        }
         SDL_Delay(4);
     }
 }

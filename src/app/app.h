@@ -88,6 +88,9 @@ public:
     std::string newerVersion;
     // The document whose edit armed the preview deadline; -1 when none is armed.
     int32_t previewIndex = -1;
+    // A closed document freed its memory: the loop hands it back to the system after the next
+    // frame, once the view has dropped that document's layout too.
+    bool heapTrimPending = false;
 
 private:
     bool editorInUse() const { return mode == 1 && activeIndex >= 0; }

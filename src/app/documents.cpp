@@ -66,6 +66,7 @@ void App::closeDocument(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(documents.size())) return;
     const int32_t previous = activeIndex;
     documents.erase(documents.begin() + index);
+    heapTrimPending = true;
     // A pending preview follows its document, or dies with it.
     if (previewIndex == index) {
         previewIndex = -1;

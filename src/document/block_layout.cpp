@@ -1,6 +1,7 @@
 // The block pass: each block goes below the previous one with the margins, offsets and gaps of
 // its kind; list markers, quote bars and thematic breaks are placed here.
 #include "document_view.h"
+#include "spare_capacity.h"
 #include "text_measure.h"
 
 #include <algorithm>
@@ -116,4 +117,11 @@ void DocumentView::layout(int width) {
     }
     contentHeight = y + bottomMargin;
     textureCache.endPass();
+    // Room kept from a much larger layout (another document, or most of the text deleted) goes.
+    bool released = releaseSpareCapacity(pieces);
+    released |= releaseSpareCapacity(boxes);
+    released |= releaseSpareCapacity(bars);
+    released |= releaseSpareCapacity(rules);
+    released |= textureCache.releaseSpareRoom();
+    if (released) releasedCapacity = true;
 }

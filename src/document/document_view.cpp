@@ -1,5 +1,7 @@
 #include "document_view.h"
 
+#include "spare_capacity.h"
+
 DocumentView::~DocumentView() {
     // The textures go first, while the renderer still exists; the fonts close after them.
     clearLayout();
@@ -34,7 +36,10 @@ bool DocumentView::loadFonts(SDL_Renderer* r, const std::string& fontsFolder, fl
 }
 
 void DocumentView::setBlocks(const std::vector<Block>& newBlocks) {
-    if (&newBlocks != &blocks) blocks = newBlocks;
+    if (&newBlocks != &blocks) {
+        blocks = newBlocks;
+        if (releaseSpareCapacity(blocks)) releasedCapacity = true;
+    }
     clearSelection();
     scrollOffset = 0;
     layoutWidth = 0;

@@ -105,6 +105,9 @@ public:
     float scrollbarGrabOffset = 0;
     // The widest texture the renderer takes; wider code tokens are drawn as abutting pieces.
     int32_t maxTextureWidth = 16384;
+    // Set when the blocks or the layout gave back the room a much larger one had left; the owner
+    // clears it once it has handed the freed memory back to the system.
+    bool releasedCapacity = false;
     // The textures and widths of the layout's text; it outlives clearLayout, so a relayout renders
     // only what it has not seen.
     TextureCache textureCache;

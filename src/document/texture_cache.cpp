@@ -1,5 +1,6 @@
 #include "texture_cache.h"
 
+#include "spare_capacity.h"
 #include "text_measure.h"
 
 #include <algorithm>
@@ -136,6 +137,13 @@ void TextureCache::endPass() {
     dropUnused(textures, pass);
     dropUnused(widths, pass);
     std::erase_if(unshared, [this](const Texture& t) { return t.pass != pass; });
+}
+
+bool TextureCache::releaseSpareRoom() {
+    bool released = releaseSpareBuckets(textures);
+    released |= releaseSpareBuckets(widths);
+    released |= releaseSpareCapacity(unshared);
+    return released;
 }
 
 void TextureCache::clear() {

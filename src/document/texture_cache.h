@@ -44,6 +44,8 @@ public:
     void beginPass();
     void endPass();
     void clear();
+    // Gives back the maps' and lists' room once they hold far less than they did; true when it did.
+    bool releaseSpareRoom();
 
     size_t textureCount() const;
 

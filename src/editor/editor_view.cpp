@@ -109,7 +109,8 @@ void EditorView::clearLineLayout(LineLayout& layout) {
 
 void EditorView::resetCache() {
     for (LineLayout& layout : layouts) clearLineLayout(layout);
-    layouts.clear();
+    // Emptied with its room: the next buffer may be far shorter than the last.
+    std::vector<LineLayout>().swap(layouts);
     cachedRevision = 0;
     cachedWrapWidth = 0;
     visualLineCount = 0;

@@ -98,6 +98,30 @@ TEST_F(TabsTest, ClosingTheLastTabResetsTitleAndKeepsMode) {
     EXPECT_EQ(app.activeIndex, -1);
 }
 
+// Closing a tab frees its memory: the editor's per-line room goes with the closed buffer, and the
+// loop is asked to hand the freed heap back to the system, also when a tab in the background closes.
+TEST_F(TabsTest, ClosingATabReleasesItsMemory) {
+    addDocument("a", 0);
+    addDocument("big", 0);
+    app.activateDocument(1);
+    app.setMode(1);
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "line " + std::to_string(i) + "\n";
+    app.documents[1].buffer.setText(text);
+    SDL_SetWindowSize(app.window.get(), 1000, 700);
+    app.editor.draw(app.renderer.get(), app.documents[1].buffer, app.editorRect(), app.view.theme);
+    ASSERT_GT(app.editor.layouts.capacity(), 5000u);
+
+    app.closeDocument(1);
+    EXPECT_EQ(app.editor.layouts.capacity(), 0u);
+    EXPECT_TRUE(app.heapTrimPending);
+
+    app.heapTrimPending = false;
+    addDocument("c", 0);
+    app.closeDocument(1);
+    EXPECT_TRUE(app.heapTrimPending);
+}
+
 TEST_F(TabsTest, TabGeometryAndHitTest) {
     addDocument("a", 0);
     EXPECT_EQ(app.tabAt(10, 0), -1);  // one document: no bar

@@ -1,5 +1,6 @@
 // Shared text textures: a layout that shares them lays out and draws exactly as one that renders
 // every piece on its own, and the cache holds only what the current layout shows.
+#include "spare_capacity.h"
 #include "view_fixture.h"
 
 #include <algorithm>
@@ -248,6 +249,30 @@ TEST_F(TextureCacheTest, AnotherDocumentOrNoneKeepsOnlyWhatIsShown) {
     EXPECT_EQ(textures().size(), 3u); // "second", " ", "text"
     view.setBlocks({});
     view.draw(width, height);
+    EXPECT_EQ(view.textureCache.textureCount(), 0u);
+}
+
+// After a large document, a small one's layout gives back the room the large one needed, so the
+// memory can go back to the system; a relayout of the same document keeps its room.
+TEST_F(TextureCacheTest, ASmallLayoutAfterALargeOneKeepsNoSpareRoom) {
+    std::string large;
+    for (int i = 0; i < 3000; ++i) large += "word" + std::to_string(i) + " and more words\n\n";
+    show(parse(large));
+    ASSERT_GT(view.pieces.size(), 10000u);
+    view.releasedCapacity = false;
+    view.draw(width - 10, height);  // the same document at another width keeps its room
+    EXPECT_FALSE(view.releasedCapacity);
+
+    show(parse("a small one"));
+    EXPECT_TRUE(view.releasedCapacity);
+    EXPECT_LT(view.pieces.capacity(), 2 * view.pieces.size() + spareCapacitySlack + 1);
+    EXPECT_LT(view.blocks.capacity(), 2 * view.blocks.size() + spareCapacitySlack + 1);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"a", " ", "small", " ", "one"}));
+
+    view.releasedCapacity = false;
+    view.setBlocks({});
+    view.draw(width, height);
+    EXPECT_TRUE(view.pieces.empty());
     EXPECT_EQ(view.textureCache.textureCount(), 0u);
 }
 
