@@ -23,6 +23,10 @@ bool App::init(const std::vector<std::string>& files) {
         SDL_Log("Failed to create window: %s", SDL_GetError());
         return false;
     }
+    // On for the window's whole life: SDL turns a key into text when it takes the key from the
+    // system, not when we dispatch it, so keys taken in one go with the shortcut that enters editor
+    // mode would lose their text if input were only started then.
+    SDL_StartTextInput(window.get());
     const char* base = SDL_GetBasePath();
     const std::string basePath = base ? base : "";
     if (SurfaceHandle icon{SDL_LoadBMP((basePath + "assets/icon.bmp").c_str())}) {

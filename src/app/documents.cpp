@@ -103,12 +103,8 @@ void App::setMode(int32_t newMode) {
     if (newMode == mode) return;
     mode = newMode;
     editor.resetCache();
-    if (mode == 1) {
-        loadEditorText(activeIndex);
-        SDL_StartTextInput(window.get());
-    } else {
-        SDL_StopTextInput(window.get());
-    }
+    // Text input stays on in both modes (see App::init); the dispatch gives text only to the editor.
+    if (mode == 1) loadEditorText(activeIndex);
     updateTitle();
 }
 

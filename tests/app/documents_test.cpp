@@ -152,14 +152,17 @@ TEST_F(TabsTest, TabGeometryAndHitTest) {
     EXPECT_EQ(app.tabAt(2000, 10), -1);
 }
 
+// Text input is on from start-up in both modes: keys that SDL takes from the system together with
+// the shortcut entering editor mode were turned into text (or not) before the shortcut is handled.
 TEST_F(TabsTest, ModesRebuildTheTitleWithoutDocuments) {
+    EXPECT_TRUE(SDL_TextInputActive(app.window.get()));
     app.setMode(1);
     EXPECT_EQ(title(), "Velmo  [editor]");
     EXPECT_TRUE(SDL_TextInputActive(app.window.get()));
     app.setMode(1);  // same mode: nothing
     app.setMode(0);
     EXPECT_EQ(title(), "Velmo");
-    EXPECT_FALSE(SDL_TextInputActive(app.window.get()));
+    EXPECT_TRUE(SDL_TextInputActive(app.window.get()));
 }
 
 TEST_F(TabsTest, EditorTextOfAMissingFileIsEmptyAndLoaded) {

@@ -300,4 +300,17 @@ TEST_F(EventsTest, OpenFileDialogAnswers) {
     fs::remove(file, ignored);
 }
 
+// Text input stays on in viewer mode, so text arrives there too; only the editor takes it.
+TEST_F(EventsTest, TextOutsideTheEditorEditsNothing) {
+    addDocuments(1);
+    app.documents[0].buffer.setText("kept");
+    app.setMode(1);
+    app.setMode(0);
+    app.handleEvent(textInput("typed"));
+    EXPECT_EQ(app.documents[0].buffer.text(), "kept");
+    EXPECT_FALSE(app.documents[0].buffer.modified);
+    EXPECT_EQ(app.previewDeadline, 0u);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - doc0");
+}
+
 } // namespace
