@@ -94,6 +94,7 @@ const DrawnLine drawnLines[] = {
 } // namespace
 
 TEST(WrapLineTest, Table) {
+    const GlyphWidths cells; // no font: every character one cell
     struct Case {
         std::string line;
         int32_t width;
@@ -113,7 +114,7 @@ TEST(WrapLineTest, Table) {
         {"aaa bbb ccc ddd eee", 8, {0, 8, 16}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(wrapLine(c.line, c.width), c.starts) << c.line;
+        EXPECT_EQ(wrapLine(c.line, c.width, cells), c.starts) << c.line;
         // The segments joined give the line back: every start lies on a code-point boundary.
         for (int32_t s : c.starts) {
             if (s < static_cast<int32_t>(c.line.size())) {
@@ -124,9 +125,10 @@ TEST(WrapLineTest, Table) {
 }
 
 TEST(WrapLineTest, CountsDrawnCellsOfIllFormedText) {
-    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8), (std::vector<int32_t>{0, 8}))
+    const GlyphWidths cells;
+    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8, cells), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8, cells), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8, cells), (std::vector<int32_t>{0, 8}))
         << "the blank is the eighth cell";
 }
 
@@ -144,9 +146,8 @@ TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
         view.resetCache();
         view.relayout(b, pane);
         const int32_t length = static_cast<int32_t>(c.line.size());
-        const int32_t cells = view.codePointsBetween(view.layouts[0], 0, length);
         EXPECT_EQ(drawnWidth(c.line), c.cells * charWidth) << c.name;
-        EXPECT_EQ(cells * charWidth, drawnWidth(c.line)) << c.name;
+        EXPECT_EQ(view.xBetween(view.layouts[0], 0, length), drawnWidth(c.line)) << c.name;
 
         std::vector<int32_t> stops{0};
         for (int32_t k = 0; k <= length; ++k) {
