@@ -137,7 +137,8 @@ void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
             clearLineLayout(layout);
             layout.line = line;
             layout.valid = true;
-            layout.segmentStarts = line.empty() ? std::vector<int32_t>{0} : wrapLine(line, width, glyphWidths);
+            layout.segmentStarts =
+                line.empty() ? std::vector<int32_t>{0} : wrapLine(line, width, glyphWidths);
         }
         visualLineCount += segmentCount(layout);
     }
@@ -247,7 +248,6 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
             buffer.cursorLine = buffer.cursorColumn = 0;
         }
         buffer.preferredColumn = -1;
-        buffer.preferredX = -1;
         buffer.preferredX = -1;
     } else {
         const TextPosition p = positionAt(target, buffer.preferredX);

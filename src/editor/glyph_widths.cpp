@@ -3,7 +3,6 @@
 #include "utf8_step.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 

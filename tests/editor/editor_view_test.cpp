@@ -614,7 +614,8 @@ const DrawnLine unevenLines[] = {
     {"stacked marks", "a\xCC\x80\xCC\x81\xCC\x82" "b\xCC\xA7" "c", 0},
     {"variation selector on a warning", "\xE2\x9A\xA0\xEF\xB8\x8F Warning", 0},
     {"variation selector on a heart", "\xE2\x9D\xA4\xEF\xB8\x8F x", 0},
-    {"variation selectors on a check and an arrow", "\xE2\x9C\x94\xEF\xB8\x8F ok \xE2\x9E\xA1\xEF\xB8\x8F go", 0},
+    {"variation selectors on a check and an arrow",
+     "\xE2\x9C\x94\xEF\xB8\x8F ok \xE2\x9E\xA1\xEF\xB8\x8F go", 0},
     {"joiner sequence", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB dev", 0},
     {"family emoji",
      "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
@@ -774,11 +775,43 @@ TEST_F(EditorViewTest, WrapKeepsMarksWithTheirBases) {
         const std::vector<int32_t>& starts = view.layouts[0].segmentStarts;
         EXPECT_EQ(starts, c.starts) << c.name;
         for (size_t k = 0; k < starts.size(); ++k) {
-            const int32_t end = k + 1 < starts.size() ? starts[k + 1] : static_cast<int32_t>(c.line.size());
+            const int32_t end =
+                k + 1 < starts.size() ? starts[k + 1] : static_cast<int32_t>(c.line.size());
             EXPECT_LE(view.xBetween(view.layouts[0], starts[k], end), 8 * charWidth) << c.name;
             if (k == 0) continue;
-            EXPECT_GT(view.xBetween(view.layouts[0], starts[k], nextCharacter(c.line, starts[k])), 0)
+            const int32_t first = nextCharacter(c.line, starts[k]);
+            EXPECT_GT(view.xBetween(view.layouts[0], starts[k], first), 0)
                 << c.name << ": segment " << k << " starts with a zero-width character";
         }
     }
+}
+
+// A selected line is highlighted exactly as far as its text is drawn.
+TEST_F(EditorViewTest, SelectionEndsWhereTheDrawnTextEnds) {
+    OffscreenRenderer out(600, 200);
+    const Theme theme;
+    const std::string lines[] = {
+        "foo\xE2\x80\x8B" "bar",
+        "cafe\xCC\x81 ok",
+        "\xE2\x9A\xA0\xEF\xB8\x8F Warning",
+        "a\xE2\x80\x83\xE2\x80\x8A" "b",
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    const auto isHighlight = [&](SDL_Color c) {
+        return !(c.r == theme.background.r && c.g == theme.background.g &&
+                 c.b == theme.background.b) &&
+               c.b > c.r + 20;
+    };
+    for (const std::string& line : lines) {
+        TextBuffer b = bufferOf(line);
+        view.resetCache();
+        view.handleEvent(keyDown(SDLK_END), b, pane);
+        view.handleEvent(keyDown(SDLK_HOME, SDL_KMOD_LSHIFT), b, pane);
+        view.draw(out.renderer(), b, pane, theme);
+        const float end = textX(b, pane) + drawnX(view.font.get(), line);
+        const int y = static_cast<int>(rowY(pane, 0, b) + 1);
+        EXPECT_TRUE(isHighlight(out.pixel(static_cast<int>(end - 2), y))) << line;
+        EXPECT_FALSE(isHighlight(out.pixel(static_cast<int>(end + 2), y))) << line;
+    }
+    view.resetCache(); // its textures go before the renderer
 }

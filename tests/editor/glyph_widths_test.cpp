@@ -1,5 +1,6 @@
 #include "glyph_widths.h"
 
+#include "sdl_owned.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,8 @@
 
 namespace {
 
-// Widths as the editor font draws them, without opening it: a combining acute at no width, an
-// en quad at 7.5 px of a 9 px cell, an ideographic space at two cells less one pixel... any
-// fraction will do.
+// Widths as the editor font draws them (9-pixel cells), set without opening it: a combining acute
+// and a variation selector at no width, an en quad at 7.5 pixels, an ideographic space at 15.
 GlyphWidths knownWidths() {
     GlyphWidths widths;
     widths.remember(0x0301, 0);
@@ -73,7 +73,8 @@ TEST(GlyphWidthsTest, ColumnAtTakesTheNearestBoundaryAfterZeroWidthCharacters) {
         {"right half of a fractional space", 3 + quad * 0.6f, 8},
         {"past the end", 40, end},
     };
-    for (const Case& c : cases) EXPECT_EQ(widths.columnAt(line, 0, end, c.cells), c.column) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(widths.columnAt(line, 0, end, c.cells), c.column) << c.name;
     EXPECT_EQ(widths.columnAt(line, 4, 5, 9), 5) << "never beyond the end given";
     EXPECT_EQ(widths.columnAt(line, 2, end, 0), 4) << "never between a mark and the one before";
 }
@@ -81,17 +82,17 @@ TEST(GlyphWidthsTest, ColumnAtTakesTheNearestBoundaryAfterZeroWidthCharacters) {
 // The font draws these at no width, or at widths other than a cell; each is measured once.
 TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
     ensureSdl();
-    TTF_Font* font = TTF_OpenFont((testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf").c_str(), 15);
+    const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
+    const FontHandle font(TTF_OpenFont(path.c_str(), 15));
     ASSERT_NE(font, nullptr);
     GlyphWidths widths;
-    widths.setFont(font);
+    widths.setFont(font.get());
     const std::string line = "e" + acute + acute + selector + "\xC3\xA9" + ideographicSpace;
     const int32_t end = static_cast<int32_t>(line.size());
     EXPECT_FLOAT_EQ(widths.span(line, 0, end), 1 + 0 + 0 + 0 + 1 + 15.0f / 9);
     EXPECT_EQ(widths.rememberedCount(), 4u) << "each distinct code point once";
     widths.span(line, 0, end);
     EXPECT_EQ(widths.rememberedCount(), 4u);
-    widths.setFont(font);
+    widths.setFont(font.get());
     EXPECT_EQ(widths.rememberedCount(), 0u) << "another font forgets every width";
-    TTF_CloseFont(font);
 }
