@@ -13,6 +13,8 @@ constexpr float fallbackCharWidth = 8;
 constexpr float textMargin = 8; // above and below the text
 constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
+// Sums of fractional widths that miss the wrap width by rounding alone still fit.
+constexpr float wrapSlack = 1e-3f;
 
 uint32_t packColor(SDL_Color c) {
     return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
@@ -37,22 +39,27 @@ void fillRect(SDL_Renderer* renderer, float x, float y, float w, float h, SDL_Co
 
 } // namespace
 
-std::vector<int32_t> wrapLine(const std::string& line, int32_t width) {
+std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const GlyphWidths& widths) {
     std::vector<int32_t> starts{0};
-    int32_t start = 0, count = 0, candidate = -1;
+    const float limit = static_cast<float>(width) + wrapSlack;
+    int32_t start = 0, candidate = -1;
+    float x = 0;
     int32_t i = 0;
     while (i < length(line)) {
-        const char c = line[i];
-        i = nextCharacter(line, i);
-        ++count;
-        if (c == ' ' || c == '\t') candidate = i;
-        if (count == width && i < length(line)) {
-            const int32_t cut = candidate > start && candidate < i ? candidate : i;
+        int32_t next = i;
+        const float w = widths.widthAt(line, i, next);
+        if (x + w > limit && i > start) {
+            // The character at i does not fit: cut before it, or after the last blank.
+            const int32_t cut = candidate > start ? candidate : i;
             starts.push_back(cut);
             start = i = cut;
-            count = 0;
+            x = 0;
             candidate = -1;
+            continue;
         }
+        x += w;
+        if (line[i] == ' ' || line[i] == '\t' || (w == 0 && candidate == i)) candidate = next;
+        i = next;
     }
     return starts;
 }
@@ -69,6 +76,7 @@ bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
     int w = 0, h = 0;
     TTF_GetStringSize(font.get(), "0", 1, &w, &h);
     charWidth = w < 1 ? fallbackCharWidth : static_cast<float>(w);
+    glyphWidths.setFont(font.get());
     return true;
 }
 
@@ -130,7 +138,8 @@ void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
             clearLineLayout(layout);
             layout.line = line;
             layout.valid = true;
-            layout.segmentStarts = line.empty() ? std::vector<int32_t>{0} : wrapLine(line, width);
+            layout.segmentStarts =
+                line.empty() ? std::vector<int32_t>{0} : wrapLine(line, width, glyphWidths);
         }
         visualLineCount += segmentCount(layout);
     }
@@ -181,11 +190,11 @@ int32_t EditorView::visualLineOf(int32_t line, int32_t column) const {
     return visualLinesBefore(line) + segmentOf(line, column);
 }
 
-int32_t EditorView::codePointsBetween(const LineLayout& layout, int32_t from, int32_t to) const {
-    return countCodePoints(layout.line, from, to);
+float EditorView::xBetween(const LineLayout& layout, int32_t from, int32_t to) const {
+    return glyphWidths.span(layout.line, from, to) * characterWidth();
 }
 
-TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
+TextPosition EditorView::positionAt(int32_t visualLine, float x) const {
     if (layouts.empty()) return {};
     int32_t v = std::max(visualLine, 0);
     for (size_t i = 0; i < layouts.size(); ++i) {
@@ -195,10 +204,8 @@ TextPosition EditorView::positionAt(int32_t visualLine, int32_t column) const {
             if (layout.segmentStarts.empty()) return {static_cast<int32_t>(i), 0};
             const int32_t start = layout.segmentStarts[v];
             const int32_t end = segmentEnd(layout, v);
-            int32_t offset = start;
-            for (int32_t n = 0; n < column && offset < end; ++n)
-                offset = nextCharacter(layout.line, offset);
-            return {static_cast<int32_t>(i), offset};
+            return {static_cast<int32_t>(i),
+                    glyphWidths.columnAt(layout.line, start, end, x / characterWidth())};
         }
         v -= segments;
     }
@@ -219,15 +226,19 @@ void EditorView::ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect) 
 void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
     buffer.clampCursor();
     const int32_t v = visualLineOf(buffer.cursorLine, buffer.cursorColumn);
-    if (buffer.preferredColumn < 0) {
+    if (buffer.preferredColumn < 0 || buffer.preferredX < 0) {
         int32_t n = buffer.cursorColumn;
+        float x = static_cast<float>(n) * characterWidth();
         if (buffer.cursorLine < static_cast<int32_t>(layouts.size())) {
             const LineLayout& layout = layouts[buffer.cursorLine];
             const int32_t segment = segmentOf(buffer.cursorLine, buffer.cursorColumn);
             const int32_t start = layout.segmentStarts.empty() ? 0 : layout.segmentStarts[segment];
-            n = codePointsBetween(layout, start, buffer.cursorColumn);
+            n = countCodePoints(layout.line, start, buffer.cursorColumn);
+            x = xBetween(layout, start, buffer.cursorColumn);
         }
-        buffer.preferredColumn = n;
+        // Page moves go on keeping a column in code points; Up and Down keep the drawn x.
+        if (buffer.preferredColumn < 0) buffer.preferredColumn = n;
+        buffer.preferredX = x;
     }
     const int32_t target = down ? v + 1 : v - 1;
     if (target < 0 || target >= visualLineCount) {
@@ -238,8 +249,9 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
             buffer.cursorLine = buffer.cursorColumn = 0;
         }
         buffer.preferredColumn = -1;
+        buffer.preferredX = -1;
     } else {
-        const TextPosition p = positionAt(target, buffer.preferredColumn);
+        const TextPosition p = positionAt(target, buffer.preferredX);
         buffer.cursorLine = p.line;
         buffer.cursorColumn = p.column;
         buffer.clampCursor();
@@ -314,10 +326,8 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
                     (i == selStartLine && selStartColumn <= segStart && selEndLine > i);
                 if (highlighted) {
                     const int32_t reach = std::max(a, b);
-                    const float x1 =
-                        textX + static_cast<float>(codePointsBetween(layout, segStart, a)) * cw;
-                    float x2 =
-                        textX + static_cast<float>(codePointsBetween(layout, segStart, reach)) * cw;
+                    const float x1 = textX + xBetween(layout, segStart, a);
+                    float x2 = textX + xBetween(layout, segStart, reach);
                     if (i < selEndLine && reach >= length(layout.line)) x2 += cw; // the line break
                     fillRect(renderer, x1, y, std::max(x2 - x1, 2.0f), height, theme.link, 55);
                 }
@@ -356,9 +366,7 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
             const LineLayout& layout = layouts[buffer.cursorLine];
             const int32_t segment = segmentOf(buffer.cursorLine, buffer.cursorColumn);
             const int32_t start = layout.segmentStarts.empty() ? 0 : layout.segmentStarts[segment];
-            const float x =
-                textX +
-                static_cast<float>(codePointsBetween(layout, start, buffer.cursorColumn)) * cw;
+            const float x = textX + xBetween(layout, start, buffer.cursorColumn);
             fillRect(renderer, x, rowY(v), 2, height - 2, theme.text, 255);
         }
     }
@@ -377,8 +385,7 @@ TextPosition EditorView::positionAtPoint(const TextBuffer& buffer, const SDL_FRe
     const float textX = rect.x + gutterWidth(buffer) + gutterGap;
     int32_t v = static_cast<int32_t>((y - rect.y - textMargin + buffer.scroll) / lineHeight());
     v = visualLineCount > 0 ? std::clamp(v, 0, visualLineCount - 1) : 0;
-    const int32_t column = std::max(0, static_cast<int32_t>((x - textX) / characterWidth() + 0.5f));
-    return positionAt(v, column);
+    return positionAt(v, x - textX);
 }
 
 void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y) {
@@ -397,6 +404,7 @@ void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, flo
         buffer.anchorColumn = buffer.cursorColumn;
     }
     buffer.preferredColumn = -1;
+    buffer.preferredX = -1;
     dragSelecting = true;
 }
 
@@ -410,6 +418,7 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
             buffer.anchorColumn = buffer.cursorColumn;
         }
         buffer.preferredColumn = -1;
+        buffer.preferredX = -1;
     };
     switch (key.key) {
     case SDLK_BACKSPACE: buffer.backspace(); return true;

@@ -3,6 +3,7 @@
 // serves every document; its per-line cache is valid for one buffer at a time.
 #pragma once
 
+#include "glyph_widths.h"
 #include "sdl_owned.h"
 #include "text_buffer.h"
 #include "theme.h"
@@ -57,8 +58,10 @@ public:
 
     int32_t visualLinesBefore(int32_t lineIndex) const;
     int32_t visualLineOf(int32_t line, int32_t column) const;
-    TextPosition positionAt(int32_t visualLine, int32_t column) const;
-    int32_t codePointsBetween(const LineLayout& layout, int32_t from, int32_t to) const;
+    // The place on a visual line nearest to `x` pixels from the text's left edge.
+    TextPosition positionAt(int32_t visualLine, float x) const;
+    // The drawn width, in pixels, of a line's text between two byte offsets.
+    float xBetween(const LineLayout& layout, int32_t from, int32_t to) const;
     void ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect);
     void moveVertical(TextBuffer& buffer, bool down, bool extend);
     bool overScrollbar(const SDL_FRect& rect, float x, float y) const;
@@ -74,6 +77,7 @@ public:
     int32_t cachedWrapWidth = 0;
     int32_t visualLineCount = 0;
     float charWidth = 0;
+    GlyphWidths glyphWidths; // of `font`
 
 private:
     bool handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect);
@@ -84,5 +88,6 @@ private:
     int32_t segmentOf(int32_t line, int32_t column) const;
 };
 
-// The segment starts of a line wrapped at `width` code points, preferring a cut after a blank.
-std::vector<int32_t> wrapLine(const std::string& line, int32_t width);
+// The segment starts of a line wrapped at `width` cells of drawn text, preferring a cut after a
+// blank. A cut never comes before a character drawn at no width, which stays with its glyph.
+std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const GlyphWidths& widths);

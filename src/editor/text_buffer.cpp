@@ -27,6 +27,7 @@ void TextBuffer::setText(const std::string& text) {
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
+    preferredX = -1;
     modified = false;
     loaded = true;
     ++revision;
@@ -56,6 +57,7 @@ void TextBuffer::finishEdit() {
     modified = true;
     ++revision;
     preferredColumn = -1;
+    preferredX = -1;
 }
 
 void TextBuffer::selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
@@ -185,6 +187,7 @@ void TextBuffer::moveChar(bool forward, bool extend) {
         anchorLine = cursorLine;
         anchorColumn = cursorColumn;
         preferredColumn = -1;
+        preferredX = -1;
         return;
     }
     const std::string& line = lines[cursorLine];
@@ -208,6 +211,7 @@ void TextBuffer::moveChar(bool forward, bool extend) {
         anchorColumn = cursorColumn;
     }
     preferredColumn = -1;
+    preferredX = -1;
 }
 
 void TextBuffer::moveWord(bool forward, bool extend) {
@@ -220,6 +224,7 @@ void TextBuffer::moveWord(bool forward, bool extend) {
                 cursorLine = anchorLine = endLine;
                 cursorColumn = anchorColumn = endColumn;
                 preferredColumn = -1;
+                preferredX = -1;
                 return;
             }
             if (cursorLine + 1 < static_cast<int32_t>(lines.size())) {
@@ -251,6 +256,7 @@ void TextBuffer::moveWord(bool forward, bool extend) {
         anchorColumn = cursorColumn;
     }
     preferredColumn = -1;
+    preferredX = -1;
 }
 
 void TextBuffer::moveLines(bool down, int count, bool extend) {

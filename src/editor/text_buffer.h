@@ -50,6 +50,9 @@ public:
     bool loaded = false;
     uint64_t revision = 0;
     int32_t preferredColumn = -1;
+    // The drawn x, in pixels from the text's left edge, that Up and Down keep; -1 when none.
+    // Set by the editor view, forgotten with the preferred column.
+    float preferredX = -1;
     std::vector<UndoSnapshot> undoStack;
     std::vector<UndoSnapshot> redoStack;
     int32_t typingMarkLine = -1;

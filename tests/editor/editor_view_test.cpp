@@ -94,6 +94,7 @@ const DrawnLine drawnLines[] = {
 } // namespace
 
 TEST(WrapLineTest, Table) {
+    const GlyphWidths cells; // no font: every character one cell
     struct Case {
         std::string line;
         int32_t width;
@@ -113,7 +114,7 @@ TEST(WrapLineTest, Table) {
         {"aaa bbb ccc ddd eee", 8, {0, 8, 16}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(wrapLine(c.line, c.width), c.starts) << c.line;
+        EXPECT_EQ(wrapLine(c.line, c.width, cells), c.starts) << c.line;
         // The segments joined give the line back: every start lies on a code-point boundary.
         for (int32_t s : c.starts) {
             if (s < static_cast<int32_t>(c.line.size())) {
@@ -124,9 +125,10 @@ TEST(WrapLineTest, Table) {
 }
 
 TEST(WrapLineTest, CountsDrawnCellsOfIllFormedText) {
-    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8), (std::vector<int32_t>{0, 8}))
+    const GlyphWidths cells;
+    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8, cells), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8, cells), (std::vector<int32_t>{0, 8}));
+    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8, cells), (std::vector<int32_t>{0, 8}))
         << "the blank is the eighth cell";
 }
 
@@ -144,9 +146,8 @@ TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
         view.resetCache();
         view.relayout(b, pane);
         const int32_t length = static_cast<int32_t>(c.line.size());
-        const int32_t cells = view.codePointsBetween(view.layouts[0], 0, length);
         EXPECT_EQ(drawnWidth(c.line), c.cells * charWidth) << c.name;
-        EXPECT_EQ(cells * charWidth, drawnWidth(c.line)) << c.name;
+        EXPECT_EQ(view.xBetween(view.layouts[0], 0, length), drawnWidth(c.line)) << c.name;
 
         std::vector<int32_t> stops{0};
         for (int32_t k = 0; k <= length; ++k) {
@@ -604,4 +605,213 @@ TEST_F(EditorViewTest, WheelScrollsThreeLinesPerNotchWithinBounds) {
     b.scroll = 0;
     view.handleEvent(wheel, b, elsewhere);
     EXPECT_FLOAT_EQ(b.scroll, 0);
+}
+
+// Lines with characters that the font draws at no width or at widths of their own, one class
+// each, and mixed, with the plain kinds that are one cell per character.
+const DrawnLine unevenLines[] = {
+    {"combining marks", "cafe\xCC\x81 ok", 0},
+    {"stacked marks", "a\xCC\x80\xCC\x81\xCC\x82" "b\xCC\xA7" "c", 0},
+    {"variation selector on a warning", "\xE2\x9A\xA0\xEF\xB8\x8F Warning", 0},
+    {"variation selector on a heart", "\xE2\x9D\xA4\xEF\xB8\x8F x", 0},
+    {"variation selectors on a check and an arrow",
+     "\xE2\x9C\x94\xEF\xB8\x8F ok \xE2\x9E\xA1\xEF\xB8\x8F go", 0},
+    {"joiner sequence", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB dev", 0},
+    {"family emoji",
+     "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+     "\xF0\x9F\x91\xA6 x",
+     0},
+    {"subdivision flag tags",
+     "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xA5\xF3\xA0\x81\xAE"
+     "\xF3\xA0\x81\xA7\xF3\xA0\x81\xBF x",
+     0},
+    {"soft hyphen", "soft\xC2\xADhyphen", 0},
+    {"zero-width space", "foo\xE2\x80\x8B" "bar", 0},
+    {"joiners and marks of direction", "a\xE2\x80\x8C\xE2\x80\x8D\xE2\x80\x8E\xE2\x80\x8F" "b", 0},
+    {"word joiner and invisible operators",
+     "a\xE2\x81\xA0\xE2\x81\xA1\xE2\x81\xA2\xE2\x81\xA3\xE2\x81\xA4" "b", 0},
+    {"byte order mark and grapheme joiner", "a\xEF\xBB\xBF" "b\xCD\x8F" "c", 0},
+    {"Arabic letter mark and Mongolian vowel separator", "ab\xD8\x9C" "c\xE1\xA0\x8E" "d", 0},
+    {"embeddings and overrides",
+     "a\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD\xE2\x80\xAE" "b", 0},
+    {"isolates", "a\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9" "b", 0},
+    {"quads and em spaces",
+     "a\xE2\x80\x80" "b\xE2\x80\x81" "c\xE2\x80\x82" "d\xE2\x80\x83" "e\xE2\x80\x84" "f", 0},
+    {"narrower spaces",
+     "a\xE2\x80\x85" "b\xE2\x80\x86" "c\xE2\x80\x87" "d\xE2\x80\x88" "e\xE2\x80\x89" "f", 0},
+    {"hair spaces in a row", "a\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A"
+                             "\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A\xE2\x80\x8A" "b", 0},
+    {"narrow no-break, medium mathematical and ideographic spaces",
+     "a\xE2\x80\xAF" "b\xE2\x81\x9F\xE2\x81\x9F\xE2\x81\x9F" "c\xE3\x80\x80" "d", 0},
+    {"mixed", "cafe\xCC\x81\xE2\x80\x89\xE2\x9A\xA0\xEF\xB8\x8F x\xE2\x80\x8By "
+              "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB\xE2\x80\x8A\xE4\xB8\xAD\xCC\x81 z",
+     0},
+    {"ASCII", "plain text, as before", 0},
+    {"tab", "a\tb", 0},
+    {"ill-formed bytes", "\x80\xC3 x\xF0\x9F\x98", 0},
+};
+
+// Where SDL3_ttf draws the character after `prefix`: the width of the prefix followed by "0",
+// less that "0". (A glyph's ink can stick out past its advance: the warning sign alone is drawn
+// 11 pixels wide but the next glyph starts 9 pixels after it.)
+float drawnX(TTF_Font* font, const std::string& prefix) {
+    const std::string probe = prefix + "0";
+    int w = 0, h = 0, zero = 0;
+    TTF_GetStringSize(font, probe.data(), probe.size(), &w, &h);
+    TTF_GetStringSize(font, "0", 1, &zero, &h);
+    return static_cast<float>(w - zero);
+}
+
+// At every stop of Right across a line, the editor's x is where the font draws the next glyph.
+TEST_F(EditorViewTest, CaretXIsTheDrawnXAtEveryStop) {
+    const SDL_FRect pane{0, 0, 900, 200};
+    for (const DrawnLine& c : unevenLines) {
+        TextBuffer b = bufferOf(c.line);
+        view.resetCache();
+        view.relayout(b, pane);
+        ASSERT_EQ(view.layouts[0].segmentStarts.size(), 1u) << c.name;
+        const int32_t length = static_cast<int32_t>(c.line.size());
+        for (int32_t guard = 0; guard <= length; ++guard) {
+            const float x = view.xBetween(view.layouts[0], 0, b.cursorColumn);
+            EXPECT_NEAR(x, drawnX(view.font.get(), c.line.substr(0, b.cursorColumn)), 1)
+                << c.name << ", column " << b.cursorColumn;
+            if (b.cursorColumn == length) break;
+            view.handleEvent(keyDown(SDLK_RIGHT), b, pane);
+        }
+        EXPECT_EQ(b.cursorColumn, length) << c.name;
+    }
+}
+
+// A click in the right half of a drawn glyph, then typing: the text goes right after that glyph
+// (and after the marks and selectors drawn with it).
+TEST_F(EditorViewTest, ClickOnAGlyphThenTypeInsertsAfterIt) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::string clickedPrefix; // the text before the clicked glyph
+        std::string glyph; // the clicked glyph, with what is drawn on it
+        std::string typed;
+    };
+    const std::string warning = "\xE2\x9A\xA0\xEF\xB8\x8F";
+    const std::string heart = "\xE2\x9D\xA4\xEF\xB8\x8F";
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    const Case cases[] = {
+        {"last glyph after a warning sign", warning + " Warning", warning + " Warnin", "g", "!"},
+        {"last glyph after a decomposed accent", "cafe\xCC\x81 ok", "cafe\xCC\x81 o", "k", "!"},
+        {"last glyph after a zero-width space", "foo" + zeroWidthSpace + "bar",
+         "foo" + zeroWidthSpace + "ba", "r", "!"},
+        {"last glyph after a heart", heart + " x", heart + " ", "x", "!"},
+        {"a warning sign with its selector", warning + " Warning", "", warning, "!"},
+        {"a base with its accent", "cafe\xCC\x81 ok", "caf", "e\xCC\x81", "!"},
+        {"the glyph before a zero-width space", "foo" + zeroWidthSpace + "bar", "fo",
+         "o" + zeroWidthSpace, "!"},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.line + "\nnext");
+        view.resetCache();
+        view.relayout(b, pane);
+        const float left = drawnX(view.font.get(), c.clickedPrefix);
+        const float right = drawnX(view.font.get(), c.clickedPrefix + c.glyph);
+        const float x = textX(b, pane) + left + 0.75f * (right - left);
+        const float y = rowY(pane, 0, b) + 3;
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
+        EXPECT_TRUE(view.handleEvent(textInput(c.typed.c_str()), b, pane));
+        const std::string rest = c.line.substr(c.clickedPrefix.size() + c.glyph.size());
+        EXPECT_EQ(b.lines[0], c.clickedPrefix + c.glyph + c.typed + rest) << c.name;
+    }
+}
+
+// Up and Down keep the drawn x, not a count of code points.
+TEST_F(EditorViewTest, VerticalMovesKeepTheDrawnX) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool down;
+        int32_t column; // on the target line, from the end of the first (or last) line
+    };
+    const Case cases[] = {
+        {"down from after an accent", "cafe\xCC\x81 ok\nabcdefghij", true, 7},
+        {"down from after a selector", "\xE2\x9A\xA0\xEF\xB8\x8F Warning\nabcdefghijkl", true, 9},
+        {"up past a zero-width space", "abcdefgh\nfoo\xE2\x80\x8B" "bar", false, 6},
+        {"down onto an accent: after it", "abcd\ncafe\xCC\x81 ok", true, 6},
+        {"down across an em quad", "abc\xE2\x80\x83" "d\nabcdefgh", true, 6},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.text);
+        view.resetCache();
+        view.relayout(b, pane);
+        b.cursorLine = b.anchorLine = c.down ? 0 : 1;
+        b.cursorColumn = b.anchorColumn = static_cast<int32_t>(b.lines[b.cursorLine].size());
+        view.handleEvent(keyDown(c.down ? SDLK_DOWN : SDLK_UP), b, pane);
+        EXPECT_EQ(b.cursorLine, c.down ? 1 : 0) << c.name;
+        EXPECT_EQ(b.cursorColumn, c.column) << c.name;
+    }
+}
+
+// Wrapping goes by drawn width and never starts a segment with a character drawn at no width.
+TEST_F(EditorViewTest, WrapKeepsMarksWithTheirBases) {
+    struct Case {
+        const char* name;
+        std::string line;
+        std::vector<int32_t> starts;
+    };
+    std::string marked; // twenty "a" each with two accents: five bytes, one cell
+    for (int i = 0; i < 20; ++i) marked += "a\xCC\x81\xCC\x82";
+    const Case cases[] = {
+        {"bases with two marks each", marked, {0, 40, 80}},
+        {"a mark after the blank stays before the cut", "abc \xCC\x81" "defghijk", {0, 6}},
+        {"zero-width characters fill no cells",
+         "ab\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B" "cdefgh" "\xEF\xB8\x8F" "ij",
+         {0, 20}},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.line);
+        const SDL_FRect pane = paneFor(b, 8);
+        view.resetCache();
+        view.relayout(b, pane);
+        const std::vector<int32_t>& starts = view.layouts[0].segmentStarts;
+        EXPECT_EQ(starts, c.starts) << c.name;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            const int32_t end =
+                k + 1 < starts.size() ? starts[k + 1] : static_cast<int32_t>(c.line.size());
+            EXPECT_LE(view.xBetween(view.layouts[0], starts[k], end), 8 * charWidth) << c.name;
+            if (k == 0) continue;
+            const int32_t first = nextCharacter(c.line, starts[k]);
+            EXPECT_GT(view.xBetween(view.layouts[0], starts[k], first), 0)
+                << c.name << ": segment " << k << " starts with a zero-width character";
+        }
+    }
+}
+
+// A selected line is highlighted exactly as far as its text is drawn.
+TEST_F(EditorViewTest, SelectionEndsWhereTheDrawnTextEnds) {
+    OffscreenRenderer out(600, 200);
+    const Theme theme;
+    const std::string lines[] = {
+        "foo\xE2\x80\x8B" "bar",
+        "cafe\xCC\x81 ok",
+        "\xE2\x9A\xA0\xEF\xB8\x8F Warning",
+        "a\xE2\x80\x83\xE2\x80\x8A" "b",
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    const auto isHighlight = [&](SDL_Color c) {
+        return !(c.r == theme.background.r && c.g == theme.background.g &&
+                 c.b == theme.background.b) &&
+               c.b > c.r + 20;
+    };
+    for (const std::string& line : lines) {
+        TextBuffer b = bufferOf(line);
+        view.resetCache();
+        view.handleEvent(keyDown(SDLK_END), b, pane);
+        view.handleEvent(keyDown(SDLK_HOME, SDL_KMOD_LSHIFT), b, pane);
+        view.draw(out.renderer(), b, pane, theme);
+        const float end = textX(b, pane) + drawnX(view.font.get(), line);
+        const int y = static_cast<int>(rowY(pane, 0, b) + 1);
+        EXPECT_TRUE(isHighlight(out.pixel(static_cast<int>(end - 2), y))) << line;
+        EXPECT_FALSE(isHighlight(out.pixel(static_cast<int>(end + 2), y))) << line;
+    }
+    view.resetCache(); // its textures go before the renderer
 }

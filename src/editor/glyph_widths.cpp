@@ -1,0 +1,124 @@
+#include "glyph_widths.h"
+
+#include "utf8_step.h"
+
+#include <algorithm>
+
+namespace {
+
+int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
+
+// The code point of a well-formed sequence of `count` bytes (2 to 4).
+uint32_t decode(const std::string& line, int32_t offset, int32_t count) {
+    const auto byte = [&](int32_t i) { return static_cast<unsigned char>(line[offset + i]); };
+    uint32_t c = byte(0) & (0x7F >> count);
+    for (int32_t i = 1; i < count; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
+void appendUtf8(std::string& out, uint32_t c) {
+    if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (c & 0x3F));
+}
+
+// Spaces that the font lacks and the shaper draws at a fraction of the em, in 1/64 pixel.
+bool isTypographicSpace(uint32_t c) {
+    return (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// A fractional advance is known exactly from this many copies in a row, whose total the measured
+// width (whole pixels) then holds without rounding.
+constexpr int typographicSpaceRun = 64;
+
+} // namespace
+
+void GlyphWidths::setFont(TTF_Font* newFont) {
+    font = newFont;
+    widths.clear();
+    cellPixels = 0;
+    int h = 0;
+    if (font) TTF_GetStringSize(font, "0", 1, &cellPixels, &h);
+}
+
+void GlyphWidths::remember(uint32_t codePoint, float cells) { widths[codePoint] = cells; }
+
+float GlyphWidths::measure(uint32_t codePoint) const {
+    if (!font || cellPixels < 1) return 1;
+    // Between two zeros the character is shaped as in running text, and what it adds to their
+    // width is its advance, not the ink of a glyph that sticks out.
+    const int copies = isTypographicSpace(codePoint) ? typographicSpaceRun : 1;
+    std::string text = "0";
+    for (int i = 0; i < copies; ++i) appendUtf8(text, codePoint);
+    text += "0";
+    int w = 0, h = 0;
+    if (!TTF_GetStringSize(font, text.data(), text.size(), &w, &h)) return 1;
+    const int added = std::max(0, w - 2 * cellPixels);
+    return static_cast<float>(added) / static_cast<float>(copies * cellPixels);
+}
+
+float GlyphWidths::widthOf(uint32_t codePoint) const {
+    const auto known = widths.find(codePoint);
+    if (known != widths.end()) return known->second;
+    const float cells = measure(codePoint);
+    widths.emplace(codePoint, cells);
+    return cells;
+}
+
+float GlyphWidths::widthAt(const std::string& line, int32_t offset, int32_t& next) const {
+    const unsigned char lead = static_cast<unsigned char>(line[offset]);
+    if (lead < 0x80) {
+        next = offset + 1;
+        return 1;
+    }
+    const int32_t count = characterLength(line, offset);
+    next = offset + std::max(count, 1);
+    // Each byte of an ill-formed sequence is a replacement glyph of one cell.
+    return count > 1 ? widthOf(decode(line, offset, count)) : 1;
+}
+
+float GlyphWidths::span(const std::string& line, int32_t from, int32_t to) const {
+    to = std::min(to, length(line));
+    float cells = 0;
+    int32_t offset = std::max(from, 0);
+    while (offset < to) {
+        // Runs of ASCII, the common case, are counted without a call.
+        if (static_cast<unsigned char>(line[offset]) < 0x80) {
+            cells += 1;
+            ++offset;
+            continue;
+        }
+        int32_t next = offset;
+        cells += widthAt(line, offset, next);
+        offset = next;
+    }
+    return cells;
+}
+
+int32_t GlyphWidths::columnAt(const std::string& line, int32_t from, int32_t end,
+                              float cells) const {
+    end = std::min(end, length(line));
+    int32_t offset = std::max(from, 0);
+    float x = 0;
+    while (offset < end) {
+        int32_t next = offset;
+        const float w = widthAt(line, offset, next);
+        if (cells < x + w / 2) break;
+        x += w;
+        offset = next;
+    }
+    while (offset < end) {
+        int32_t next = offset;
+        if (widthAt(line, offset, next) > 0) break;
+        offset = next;
+    }
+    return std::min(offset, end);
+}

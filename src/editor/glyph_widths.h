@@ -1,0 +1,42 @@
+// How wide SDL3_ttf draws each character of a line in the editor font, in cells (the advance of
+// "0"). Most characters take one cell, but the shaper draws combining marks, variation selectors,
+// joiners, tag characters and the invisible format characters at no width, and the typographic
+// spaces at widths of their own. Every non-ASCII code point is measured once, the first time it
+// is met, and remembered for the font; ASCII, tab, NUL and each byte of an ill-formed sequence
+// are one cell without a lookup.
+#pragma once
+
+#include <SDL3_ttf/SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+class GlyphWidths {
+public:
+    // Forgets every remembered width, which belongs to the font it was measured with. Without a
+    // font every character is one cell.
+    void setFont(TTF_Font* font);
+    // Sets the width of a code point as if it had been measured (for fonts drawn elsewhere).
+    void remember(uint32_t codePoint, float cells);
+    // The number of code points measured or remembered so far.
+    size_t rememberedCount() const { return widths.size(); }
+
+    // The width of the character that starts at `offset`; `next` receives the offset after it.
+    float widthAt(const std::string& line, int32_t offset, int32_t& next) const;
+    // The width of the text from `from` to `to`, both on character boundaries (0 when from >= to).
+    float span(const std::string& line, int32_t from, int32_t to) const;
+    // The character boundary in [from, end] nearest to `cells` from `from` (an exact half goes
+    // right), moved past the zero-width characters that follow it: they belong to the glyph
+    // before, and text typed there must come after them.
+    int32_t columnAt(const std::string& line, int32_t from, int32_t end, float cells) const;
+
+private:
+    float widthOf(uint32_t codePoint) const;
+    float measure(uint32_t codePoint) const;
+
+    TTF_Font* font = nullptr;
+    int cellPixels = 0;
+    // Filled lazily by the const queries: a cache of what the font draws.
+    mutable std::unordered_map<uint32_t, float> widths;
+};

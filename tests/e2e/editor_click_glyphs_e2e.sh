@@ -1,0 +1,33 @@
+# Clicks in the editor on the last glyph of lines holding characters drawn at no width (a
+# variation selector, a combining accent, a zero-width space), types "!" after each, saves, and
+# checks that every "!" landed after the glyph that was clicked.
+source "$QUILLUM_E2E_LIB"
+
+warning=$'\u26a0\ufe0f' heart=$'\u2764\ufe0f' accent=$'\u0301' zwsp=$'\u200b'
+printf '%s\n' "$warning Warning" "cafe$accent ok" "foo${zwsp}bar" "$heart x" > "$E2E_TMP/glyphs.md"
+cd "$E2E_TMP"
+start_app -e glyphs.md
+wait_title "Velmo - glyphs.md  [editor]"
+
+# The editor pane starts at the window's top left; with a two-digit gutter its text starts at
+# x 48, rows are 22 pixels high from y 8, and a cell ("0") is 9 pixels wide.
+text_x=48 row0=8 row=22 cell=9
+# The cells before the last glyph of each line, as drawn: a selector, an accent and a zero-width
+# space take none.
+cells_before=(8 6 5 2)
+for line in 0 1 2 3; do
+    click_at $((text_x + cells_before[line] * cell + 7)) $((row0 + line * row + row / 2))
+    type_text "!"
+done
+wait_title "Velmo - glyphs.md *  [editor]"
+screenshot "$E2E_TMP/glyphs.png"
+keys ctrl+s
+wait_title "Velmo - glyphs.md  [editor]"
+expected=$(printf '%s\n' "$warning Warning!" "cafe$accent ok!" "foo${zwsp}bar!" "$heart x!")
+actual=$(cat "$E2E_TMP/glyphs.md")
+[ "$actual" = "$expected" ] || fail "saved text differs: $(printf '%s' "$actual" | od -c | head)"
+keys Escape
+wait_title "Velmo - glyphs.md"
+keys Escape
+wait_exit 0
+echo "editor click glyphs ok"

@@ -1,0 +1,98 @@
+#include "glyph_widths.h"
+
+#include "sdl_owned.h"
+#include "sdl_session.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Widths as the editor font draws them (9-pixel cells), set without opening it: a combining acute
+// and a variation selector at no width, an en quad at 7.5 pixels, an ideographic space at 15.
+GlyphWidths knownWidths() {
+    GlyphWidths widths;
+    widths.remember(0x0301, 0);
+    widths.remember(0xFE0F, 0);
+    widths.remember(0x2000, 7.5f / 9);
+    widths.remember(0x3000, 15.0f / 9);
+    return widths;
+}
+
+const std::string acute = "\xCC\x81"; // U+0301
+const std::string selector = "\xEF\xB8\x8F"; // U+FE0F
+const std::string enQuad = "\xE2\x80\x80"; // U+2000
+const std::string ideographicSpace = "\xE3\x80\x80"; // U+3000
+
+} // namespace
+
+TEST(GlyphWidthsTest, SpanSumsTheDrawnWidths) {
+    const GlyphWidths widths = knownWidths();
+    struct Case {
+        const char* name;
+        std::string line;
+        float cells;
+    };
+    const Case cases[] = {
+        {"ASCII", "abc", 3},
+        {"tab and NUL", std::string("\t\0", 2), 2},
+        {"ill-formed bytes", "\x80\xC3" "a\xF0\x9F\x98", 6},
+        {"combining mark", "e" + acute + "x", 2},
+        {"variation selector", "\xE2\x9A\xA0" + selector, 1},
+        {"unmeasured code point without a font", "\xC3\xA9", 1},
+        {"fractional spaces", "a" + enQuad + enQuad + ideographicSpace, 1 + 15.0f / 9 + 15.0f / 9},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(widths.span(c.line, 0, static_cast<int32_t>(c.line.size())), c.cells)
+            << c.name;
+    const std::string line = "e" + acute + "x";
+    EXPECT_FLOAT_EQ(widths.span(line, 1, 3), 0) << "from a base to after its mark";
+    EXPECT_FLOAT_EQ(widths.span(line, 3, 1), 0);
+    EXPECT_FLOAT_EQ(widths.span(line, 0, 99), 2) << "stops at the end of the line";
+}
+
+TEST(GlyphWidthsTest, ColumnAtTakesTheNearestBoundaryAfterZeroWidthCharacters) {
+    const GlyphWidths widths = knownWidths();
+    const std::string line = "ab" + acute + "c" + enQuad + "d"; // bytes: a b ´ ´ c q q q d
+    const int32_t end = static_cast<int32_t>(line.size());
+    struct Case {
+        const char* name;
+        float cells;
+        int32_t column;
+    };
+    const float quad = 7.5f / 9;
+    const Case cases[] = {
+        {"before the line", -3, 0},
+        {"left half of the first cell", 0.4f, 0},
+        {"exact half goes right", 0.5f, 1},
+        {"left half of the base of a mark", 1.2f, 1},
+        {"right half of the base: after its mark", 1.6f, 4},
+        {"on the boundary after the mark", 2, 4},
+        {"left half of a fractional space", 3 + quad * 0.4f, 5},
+        {"right half of a fractional space", 3 + quad * 0.6f, 8},
+        {"past the end", 40, end},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(widths.columnAt(line, 0, end, c.cells), c.column) << c.name;
+    EXPECT_EQ(widths.columnAt(line, 4, 5, 9), 5) << "never beyond the end given";
+    EXPECT_EQ(widths.columnAt(line, 2, end, 0), 4) << "never between a mark and the one before";
+}
+
+// The font draws these at no width, or at widths other than a cell; each is measured once.
+TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
+    ensureSdl();
+    const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
+    const FontHandle font(TTF_OpenFont(path.c_str(), 15));
+    ASSERT_NE(font, nullptr);
+    GlyphWidths widths;
+    widths.setFont(font.get());
+    const std::string line = "e" + acute + acute + selector + "\xC3\xA9" + ideographicSpace;
+    const int32_t end = static_cast<int32_t>(line.size());
+    EXPECT_FLOAT_EQ(widths.span(line, 0, end), 1 + 0 + 0 + 0 + 1 + 15.0f / 9);
+    EXPECT_EQ(widths.rememberedCount(), 4u) << "each distinct code point once";
+    widths.span(line, 0, end);
+    EXPECT_EQ(widths.rememberedCount(), 4u);
+    widths.setFont(font.get());
+    EXPECT_EQ(widths.rememberedCount(), 0u) << "another font forgets every width";
+}
