@@ -1,5 +1,6 @@
 #include "glyph_widths.h"
 
+#include "document_model.h"
 #include "utf8_step.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@ uint32_t decode(const std::string& line, int32_t offset, int32_t count) {
     uint32_t c = byte(0) & (0x7F >> count);
     for (int32_t i = 1; i < count; ++i) c = (c << 6) | (byte(i) & 0x3F);
     return c;
-}
-
-void appendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 // Spaces that the font lacks and the shaper draws at a fraction of the em, in 1/64 pixel.
@@ -57,7 +44,8 @@ float GlyphWidths::measure(uint32_t codePoint) const {
     // width is its advance, not the ink of a glyph that sticks out.
     const int copies = isTypographicSpace(codePoint) ? typographicSpaceRun : 1;
     std::string text = "0";
-    for (int i = 0; i < copies; ++i) appendUtf8(text, codePoint);
+    const std::string character = encodeUtf8(codePoint);
+    for (int i = 0; i < copies; ++i) text += character;
     text += "0";
     int w = 0, h = 0;
     if (!TTF_GetStringSize(font, text.data(), text.size(), &w, &h)) return 1;
