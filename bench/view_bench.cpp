@@ -153,15 +153,11 @@ Fixture& fixture() {
     return f;
 }
 
-// A piece's texture, whether the piece owns it or refers to a shared one.
-SDL_Texture* texturePointer(const TextureHandle& texture) { return texture.get(); }
-[[maybe_unused]] SDL_Texture* texturePointer(SDL_Texture* texture) { return texture; }
-
 void reportTextures(benchmark::State& state, const DocumentView& view) {
     std::unordered_set<SDL_Texture*> textures;
     double bytes = 0;
     for (const TextPiece& piece : view.pieces) {
-        SDL_Texture* texture = texturePointer(piece.texture);
+        SDL_Texture* texture = piece.texture;
         if (!texture || !textures.insert(texture).second) continue;
         bytes += static_cast<double>(texture->w) * texture->h * SDL_BYTESPERPIXEL(texture->format);
     }
