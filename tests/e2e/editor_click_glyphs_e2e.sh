@@ -3,7 +3,8 @@
 # checks that every "!" landed after the glyph that was clicked.
 source "$QUILLUM_E2E_LIB"
 
-warning=$'\u26a0\ufe0f' heart=$'\u2764\ufe0f' accent=$'\u0301' zwsp=$'\u200b'
+# As UTF-8 bytes: $'\u…' depends on the locale, and the test may run without one.
+warning=$'\xe2\x9a\xa0\xef\xb8\x8f' heart=$'\xe2\x9d\xa4\xef\xb8\x8f' accent=$'\xcc\x81' zwsp=$'\xe2\x80\x8b'
 printf '%s\n' "$warning Warning" "cafe$accent ok" "foo${zwsp}bar" "$heart x" > "$E2E_TMP/glyphs.md"
 cd "$E2E_TMP"
 start_app -e glyphs.md
