@@ -9,14 +9,6 @@ namespace {
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
-// The code point of a well-formed sequence of `count` bytes (2 to 4).
-uint32_t decode(const std::string& line, int32_t offset, int32_t count) {
-    const auto byte = [&](int32_t i) { return static_cast<unsigned char>(line[offset + i]); };
-    uint32_t c = byte(0) & (0x7F >> count);
-    for (int32_t i = 1; i < count; ++i) c = (c << 6) | (byte(i) & 0x3F);
-    return c;
-}
-
 // Spaces that the font lacks and the shaper draws at a fraction of the em, in 1/64 pixel.
 bool isTypographicSpace(uint32_t c) {
     return (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -70,7 +62,7 @@ float GlyphWidths::widthAt(const std::string& line, int32_t offset, int32_t& nex
     const int32_t count = characterLength(line, offset);
     next = offset + std::max(count, 1);
     // Each byte of an ill-formed sequence is a replacement glyph of one cell.
-    return count > 1 ? widthOf(decode(line, offset, count)) : 1;
+    return count > 1 ? widthOf(codePointAt(line, offset, count)) : 1;
 }
 
 float GlyphWidths::span(const std::string& line, int32_t from, int32_t to) const {

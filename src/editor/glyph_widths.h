@@ -17,7 +17,8 @@ public:
     // Forgets every remembered width, which belongs to the font it was measured with. Without a
     // font every character is one cell.
     void setFont(TTF_Font* font);
-    // Sets the width of a code point as if it had been measured (for fonts drawn elsewhere).
+    // Sets the width of a code point as if it had been measured, so the arithmetic can be tried
+    // without a font.
     void remember(uint32_t codePoint, float cells);
     // The number of code points measured or remembered so far.
     size_t rememberedCount() const { return widths.size(); }

@@ -40,6 +40,13 @@ int32_t characterLength(const std::string& line, int32_t offset) {
     return p == start ? 1 : static_cast<int32_t>(p - start);
 }
 
+uint32_t codePointAt(const std::string& line, int32_t offset, int32_t count) {
+    const auto byte = [&](int32_t i) { return static_cast<unsigned char>(line[offset + i]); };
+    uint32_t c = byte(0) & (0x7F >> count);
+    for (int32_t i = 1; i < count; ++i) c = (c << 6) | (byte(i) & 0x3F);
+    return c;
+}
+
 int32_t nextCharacter(const std::string& line, int32_t offset) {
     if (offset >= length(line)) return length(line);
     return offset + characterLength(line, std::max(offset, 0));

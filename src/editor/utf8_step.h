@@ -13,6 +13,9 @@ inline bool isUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x8
 
 // The number of bytes of the character that starts at `offset` (0 at or past the end).
 int32_t characterLength(const std::string& line, int32_t offset);
+// The code point of the well-formed character of `count` bytes (2 to 4, as characterLength gives
+// it) that starts at `offset`.
+uint32_t codePointAt(const std::string& line, int32_t offset, int32_t count);
 // The start of the character after the one at `offset` (the line's length at its end).
 int32_t nextCharacter(const std::string& line, int32_t offset);
 // The start of the character before `offset` (0 at the start): exactly the stop that forward
