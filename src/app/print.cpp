@@ -87,6 +87,8 @@ std::string printBlocks(const std::vector<Block>& blocks, const Theme& theme, co
 
 void App::print() {
     if (activeIndex < 0 || activeIndex >= static_cast<int32_t>(documents.size())) return;
+    // Edits still waiting for the preview's delay belong on the page: it shows the text as it is.
+    if (previewDeadline != 0) refreshPreview();
     const Document& document = documents[static_cast<std::size_t>(activeIndex)];
     printBlocks(document.blocks, view.theme, document.name);
 }

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "html_export.h"
+#include "input_events.h"
 #include "sdl_session.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,33 @@ TEST_F(PrintTest, AppPrintsTheActiveDocumentOnly) {
     app.print();
     EXPECT_EQ(readFile(prefFolder() + "print.html"),
               exportHtml(app.documents[0].blocks, app.view.theme, "a.md", generator));
+    EXPECT_EQ(openedUrl(), "file://" + prefFolder() + "print.html");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Ctrl+P pressed while the preview still waits for its delay after typing: the page holds what
+// was typed, and the shown preview catches up with it too.
+TEST_F(PrintTest, PrintRightAfterTypingShowsTheTypedText) {
+    App app;
+    ASSERT_TRUE(app.init({}));
+    Document document;
+    document.path = scratch + "/doc.md";
+    document.name = "doc.md";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    app.documents[0].buffer.setText("# Old\n");
+    app.setMode(1);
+    app.handleEvent(keyDown(SDLK_END, SDL_KMOD_LCTRL));
+    app.handleEvent(textInput("PRINTME"));
+    ASSERT_NE(app.previewDeadline, 0u);
+    app.handleEvent(keyDown(SDLK_P, SDL_KMOD_LCTRL));
+
+    const std::string page = readFile(prefFolder() + "print.html");
+    EXPECT_NE(page.find("PRINTME"), std::string::npos) << page;
+    EXPECT_EQ(page, exportHtml(app.documents[0].blocks, app.view.theme, "doc.md", generator));
+    EXPECT_EQ(app.previewDeadline, 0u);
+    ASSERT_FALSE(app.view.blocks.empty());
+    EXPECT_NE(app.view.blocks.back().runs.back().text.find("PRINTME"), std::string::npos);
     EXPECT_EQ(openedUrl(), "file://" + prefFolder() + "print.html");
     EXPECT_TRUE(messages.empty());
 }
