@@ -1,5 +1,8 @@
 #include "recent_files.h"
 
+#include "utf8_step.h"
+
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -32,6 +35,26 @@ std::string utcTimestamp(std::time_t now) {
     return std::string(text, length);
 }
 
+constexpr char replacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD
+
+// The bytes that one U+FFFD stands for where no well-formed character starts at `offset`: the
+// longest start of a well-formed sequence found there, else the one byte. A cut-off character
+// thus gives one replacement, and each byte that can begin no character gives one of its own,
+// as decoders commonly replace. Whether a start can still be completed depends on its lead and
+// second byte only, so completing it with the lowest continuation bytes and asking whether that
+// makes one character tells.
+std::size_t illFormedLength(const std::string& text, std::size_t offset) {
+    const auto lead = static_cast<unsigned char>(text[offset]);
+    const std::size_t wanted = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    std::size_t length = 1;
+    for (std::size_t start = 2; start < wanted && offset + start <= text.size(); ++start) {
+        const std::string completed = text.substr(offset, start) + std::string(wanted - start, '\x80');
+        if (characterLength(completed, 0) != static_cast<int32_t>(wanted)) break;
+        length = start;
+    }
+    return length;
+}
+
 } // namespace
 
 void appendRecentFile(const std::string& path, const std::string& displayName) {
@@ -62,8 +85,21 @@ void appendRecentFile(const std::string& path, const std::string& displayName) {
 std::string escapeJson(const std::string& text) {
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            // A file name is bytes: only well-formed UTF-8 may go into the line as it is.
+            const auto length = static_cast<std::size_t>(characterLength(text, static_cast<int32_t>(i)));
+            if (length > 1) {
+                escaped.append(text, i, length);
+                i += length - 1;
+            } else {
+                escaped += replacementCharacter;
+                i += illFormedLength(text, i) - 1;
+            }
+            continue;
+        }
         switch (c) {
         case '\t': escaped += "\\t"; break;
         case '\n': escaped += "\\n"; break;
