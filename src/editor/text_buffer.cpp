@@ -14,16 +14,26 @@ bool isWordByte(unsigned char byte) {
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
+// Splits text into lines at every line end: LF, CR LF, and the lone CR of old Mac files (which
+// the Markdown parser also takes as a line end). No CR is left in the lines.
+void splitLines(const std::string& text, std::vector<std::string>& out) {
+    out.assign(1, std::string());
+    size_t from = 0;
+    while (true) {
+        const size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string::npos) break;
+        out.back().append(text, from, end - from);
+        out.emplace_back();
+        from = end + 1;
+        if (text[end] == '\r' && from < text.size() && text[from] == '\n') ++from;
+    }
+    out.back().append(text, from, std::string::npos);
+}
+
 } // namespace
 
 void TextBuffer::setText(const std::string& text) {
-    lines.assign(1, std::string());
-    for (char c : text) {
-        if (c == '\n')
-            lines.emplace_back();
-        else if (c != '\r')
-            lines.back().push_back(c);
-    }
+    splitLines(text, lines);
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
@@ -72,19 +82,13 @@ void TextBuffer::selectionBounds(int32_t& startLine, int32_t& startColumn, int32
 
 void TextBuffer::insertText(const std::string& text) {
     if (text.empty()) return;
-    const bool mergeable = text.size() <= 4 && text.find('\n') == std::string::npos;
+    std::vector<std::string> pieces;
+    splitLines(text, pieces);
+    const bool mergeable = text.size() <= 4 && pieces.size() == 1;
     const bool joins = mergeable && !hasSelection() && cursorLine == typingMarkLine &&
                        cursorColumn == typingMarkColumn;
     if (!joins) pushUndo();
     deleteSelection();
-
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\n')
-            pieces.emplace_back();
-        else if (c != '\r')
-            pieces.back().push_back(c);
-    }
 
     std::string& line = lines[cursorLine];
     std::string tail = line.substr(cursorColumn);

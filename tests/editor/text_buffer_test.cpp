@@ -60,16 +60,27 @@ void typeEach(TextBuffer& b, const std::string& text) {
 
 } // namespace
 
-TEST(TextBufferTest, SetTextSplitsAtLineFeedsAndDropsCarriageReturns) {
+// LF, CR LF and a lone CR (old Mac files) each end a line; the text comes back with LF only.
+TEST(TextBufferTest, SetTextSplitsAtEveryKindOfLineEnd) {
     struct Case {
         std::string in;
         std::vector<std::string> lines;
         std::string text;
     };
     const Case cases[] = {
-        {"", {""}, ""},         {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
-        {"a\rb", {"ab"}, "ab"}, {"\n\n", {"", "", ""}, "\n\n"},
+        {"", {""}, ""},
+        {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
+        {"a\rb", {"a", "b"}, "a\nb"},
+        {"\n\n", {"", "", ""}, "\n\n"},
         {"x", {"x"}, "x"},
+        {"# Old Mac\rline one\rline two\r",
+         {"# Old Mac", "line one", "line two", ""},
+         "# Old Mac\nline one\nline two\n"},
+        {"a\r\nb\nc\rd\n", {"a", "b", "c", "d", ""}, "a\nb\nc\nd\n"},
+        {"\r", {"", ""}, "\n"},
+        {"\r\r\n", {"", "", ""}, "\n\n"},
+        {"\n\r", {"", "", ""}, "\n\n"},
+        {"\r\r", {"", "", ""}, "\n\n"},
     };
     for (const Case& c : cases) {
         TextBuffer b;
@@ -96,6 +107,10 @@ TEST(TextBufferTest, EditingOperations) {
     const Case cases[] = {
         {"insert", "ab|c", [](TextBuffer& b) { b.insertText("XY"); }, "abXY|c"},
         {"insert lines", "ab|c", [](TextBuffer& b) { b.insertText("1\r\n2\n3"); }, "ab1\n2\n3|c"},
+        {"paste a lone CR", "ab|c", [](TextBuffer& b) { b.insertText("p\rq"); }, "abp\nq|c"},
+        {"paste CRs only", "a|b", [](TextBuffer& b) { b.insertText("\r\r"); }, "a\n\n|b"},
+        {"paste mixed line ends", "|", [](TextBuffer& b) { b.insertText("a\r\nb\nc\rd\r"); },
+         "a\nb\nc\nd\n|"},
         {"insert over selection", "a^bc|d", [](TextBuffer& b) { b.insertText("Z"); }, "aZ|d"},
         {"backspace multi-byte", "aé|b", [](TextBuffer& b) { b.backspace(); }, "a|b"},
         {"backspace emoji", "😀|", [](TextBuffer& b) { b.backspace(); }, "|"},
@@ -123,11 +138,6 @@ TEST(TextBufferTest, EditingOperations) {
         EXPECT_EQ(b.revision != revision, changed) << c.name;
         EXPECT_EQ(b.undoStack.size(), changed ? 1u : 0u) << c.name;
     }
-    // Carriage returns alone change no byte but still count as an edit.
-    TextBuffer b = make("a|b");
-    b.insertText("\r\r");
-    EXPECT_TRUE(b.modified);
-    EXPECT_EQ(b.undoStack.size(), 1u);
 }
 
 TEST(TextBufferTest, SelectedText) {
@@ -314,6 +324,21 @@ TEST(TextBufferTest, UndoGrouping) {
              b.backspace();
          },
          2, "ab|"},
+        // A CR is a line end, so it never joins a typing run.
+        {"lone CR is a step of its own", "|",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.insertText("\r");
+         },
+         2, "a|"},
+        // A CR that ends one insert and an LF that starts the next are two line ends: each insert
+        // is taken on its own.
+        {"CR ends one insert, LF starts the next", "|",
+         [](TextBuffer& b) {
+             b.insertText("x\r");
+             b.insertText("\ny");
+         },
+         2, "x\n|"},
         {"newline then typing", "a|",
          [](TextBuffer& b) {
              b.newLine();
@@ -383,7 +408,7 @@ TEST(TextBufferTest, ClampCursor) {
 // original text back.
 TEST(TextBufferTest, RandomOperationsKeepInvariants) {
     const std::string pieces[] = {"a",  "é",      "😀",           " ",    "\t", "xy",
-                                  "\n", "ab\ncd", "hello world", "\r\n", "_"};
+                                  "\n", "ab\ncd", "hello world", "\r\n", "_", "p\rq"};
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
         TextBuffer b;
