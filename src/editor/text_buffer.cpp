@@ -14,6 +14,21 @@ bool isWordByte(unsigned char byte) {
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
+// The memory a copied line takes: the string object in the vector, and for a line too long to
+// sit inside that object a heap block of its bytes and terminator, with about 16 bytes more for
+// the allocator's header and rounding.
+size_t lineMemory(const std::string& line) {
+    static const size_t inlineCapacity = std::string().capacity();
+    const size_t capacity = line.capacity();
+    return sizeof(std::string) + (capacity > inlineCapacity ? capacity + 1 + 16 : 0);
+}
+
+size_t linesMemory(const std::vector<std::string>& lines) {
+    size_t memory = (lines.capacity() - lines.size()) * sizeof(std::string);
+    for (const std::string& line : lines) memory += lineMemory(line);
+    return memory;
+}
+
 // Splits text into lines at every line end: LF, CR LF, and the lone CR of old Mac files (which
 // the Markdown parser also takes as a line end). No CR is left in the lines.
 void splitLines(const std::string& text, std::vector<std::string>& out) {
@@ -43,6 +58,7 @@ void TextBuffer::setText(const std::string& text) {
     ++revision;
     undoStack.clear();
     redoStack.clear();
+    undoMemory = redoMemory = 0;
     // A mark left from the previous text must not let the first keystroke skip its undo step.
     typingMarkLine = typingMarkColumn = -1;
 }
@@ -301,10 +317,38 @@ void TextBuffer::clampCursor() {
     anchorColumn = characterStart(lines[anchorLine], anchorColumn);
 }
 
+// Records `snapshotLines` with the cursor on `stack`, and adds their memory to the stack's total.
+void TextBuffer::pushSnapshot(std::vector<UndoSnapshot>& stack, size_t& stackMemory,
+                              std::vector<std::string> snapshotLines) {
+    const size_t memory = linesMemory(snapshotLines);
+    stack.push_back(UndoSnapshot{std::move(snapshotLines), cursorLine, cursorColumn, memory});
+    stackMemory += memory;
+}
+
+// Keeps the history within its memory limit: the oldest undo steps go first, then the redo
+// steps farthest from the text; the newest step on each stack stays, however large.
+void TextBuffer::trimHistory() {
+    const auto trim = [this](std::vector<UndoSnapshot>& stack, size_t& memory) {
+        size_t dropped = 0;
+        while (undoMemory + redoMemory > historyMemoryLimit && stack.size() - dropped > 1) {
+            memory -= stack[dropped].memory;
+            ++dropped;
+        }
+        stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(dropped));
+    };
+    trim(undoStack, undoMemory);
+    trim(redoStack, redoMemory);
+}
+
 void TextBuffer::pushUndo() {
-    undoStack.push_back(UndoSnapshot{lines, cursorLine, cursorColumn});
-    if (undoStack.size() > undoLimit) undoStack.erase(undoStack.begin());
+    pushSnapshot(undoStack, undoMemory, lines);
+    if (undoStack.size() > undoLimit) {
+        undoMemory -= undoStack.front().memory;
+        undoStack.erase(undoStack.begin());
+    }
     redoStack.clear();
+    redoMemory = 0;
+    trimHistory();
 }
 
 void TextBuffer::restore(UndoSnapshot& snapshot) {
@@ -318,17 +362,21 @@ void TextBuffer::restore(UndoSnapshot& snapshot) {
 void TextBuffer::undo() {
     typingMarkLine = typingMarkColumn = -1;
     if (undoStack.empty()) return;
-    redoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    pushSnapshot(redoStack, redoMemory, std::move(lines));
     UndoSnapshot snapshot = std::move(undoStack.back());
     undoStack.pop_back();
+    undoMemory -= snapshot.memory;
     restore(snapshot);
+    trimHistory();
 }
 
 void TextBuffer::redo() {
     typingMarkLine = typingMarkColumn = -1;
     if (redoStack.empty()) return;
-    undoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    pushSnapshot(undoStack, undoMemory, std::move(lines));
     UndoSnapshot snapshot = std::move(redoStack.back());
     redoStack.pop_back();
+    redoMemory -= snapshot.memory;
     restore(snapshot);
+    trimHistory();
 }

@@ -392,6 +392,89 @@ TEST(TextBufferTest, KeepsTheLast200Steps) {
     EXPECT_EQ(b.lines.size(), 202u);
 }
 
+// Separate Backspaces on a text of equal lines, under a memory limit that holds some number of
+// snapshots (and half of one more): exactly that many steps are kept, and undo walks back exactly
+// as far. The newest step stays even when it alone is over the limit.
+TEST(TextBufferTest, HistoryKeepsWithinItsMemoryLimit) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += std::string(100, 'x') + "\n";
+    struct Case {
+        double snapshots; // the limit, in snapshots of the text; 0 is a limit of one byte
+        size_t kept;
+    };
+    const Case cases[] = {{3.5, 3}, {1.5, 1}, {0, 1}, {10.5, 10}};
+    for (const Case& c : cases) {
+        TextBuffer b = make("");
+        b.setText(text);
+        b.cursorColumn = b.anchorColumn = 100;
+        std::vector<std::string> states{b.text()};
+        b.backspace();
+        states.push_back(b.text());
+        const size_t snapshot = b.undoStack.back().memory;
+        ASSERT_GT(snapshot, 20u * 100u) << "the memory counts every byte of the lines";
+        b.historyMemoryLimit =
+            c.snapshots > 0 ? static_cast<size_t>(c.snapshots * static_cast<double>(snapshot)) : 1;
+        for (int i = 1; i < 10; ++i) {
+            b.backspace();
+            states.push_back(b.text());
+        }
+        EXPECT_EQ(b.undoStack.size(), c.kept) << c.snapshots;
+        for (size_t undone = 1; undone <= c.kept; ++undone) {
+            b.undo();
+            EXPECT_EQ(b.text(), states[10 - undone]) << c.snapshots << " undone " << undone;
+        }
+        b.undo();
+        EXPECT_EQ(b.text(), states[10 - c.kept]) << c.snapshots << ": nothing more to undo";
+        while (!b.redoStack.empty()) b.redo();
+        EXPECT_EQ(b.text(), states[10]) << c.snapshots;
+    }
+}
+
+// The redo stack counts too: undoing a large paste puts the large text on the redo stack, and the
+// oldest undo steps make room for it.
+TEST(TextBufferTest, HistoryCountsTheRedoStepsToo) {
+    std::string small, large;
+    for (int i = 0; i < 4; ++i) small += std::string(100, 's') + "\n";
+    for (int i = 0; i < 40; ++i) large += std::string(100, 'L') + "\n";
+    std::vector<std::string> states;
+    const auto run = [&](TextBuffer& b) {
+        states.clear();
+        b.setText(small);
+        b.cursorColumn = b.anchorColumn = 100;
+        states.push_back(b.text());
+        for (int i = 0; i < 3; ++i) {
+            b.backspace();
+            states.push_back(b.text());
+        }
+        b.insertText(large);
+        states.push_back(b.text());
+        b.undo();
+    };
+    // Without a tight limit the four steps stay; their sizes give the tight limit below.
+    TextBuffer probe;
+    run(probe);
+    ASSERT_EQ(probe.undoStack.size(), 3u);
+    const size_t largeMemory = probe.redoStack.back().memory;
+    const size_t smallMemory = probe.undoStack.back().memory;
+    ASSERT_GT(largeMemory, 4 * smallMemory);
+
+    TextBuffer b;
+    b.historyMemoryLimit = largeMemory + 2 * smallMemory + smallMemory / 2;
+    run(b);
+    EXPECT_EQ(b.text(), states[3]);
+    ASSERT_EQ(b.undoStack.size(), 2u) << "the oldest undo step made room for the redo step";
+    ASSERT_EQ(b.redoStack.size(), 1u);
+    b.undo();
+    b.undo();
+    EXPECT_EQ(b.text(), states[1]);
+    b.undo();
+    EXPECT_EQ(b.text(), states[1]) << "the dropped step is gone";
+    b.redo();
+    b.redo();
+    b.redo();
+    EXPECT_EQ(b.text(), states[4]) << "redo reaches the pasted text again";
+}
+
 TEST(TextBufferTest, ClampCursor) {
     TextBuffer b = make("ab\ncd");
     b.lines.clear();
