@@ -14,16 +14,41 @@ bool isWordByte(unsigned char byte) {
 
 int32_t length(const std::string& s) { return static_cast<int32_t>(s.size()); }
 
+// The memory a copied line takes: the string object in the vector, and for a line too long to
+// sit inside that object a heap block of its bytes and terminator, with about 16 bytes more for
+// the allocator's header and rounding.
+size_t lineMemory(const std::string& line) {
+    static const size_t inlineCapacity = std::string().capacity();
+    const size_t capacity = line.capacity();
+    return sizeof(std::string) + (capacity > inlineCapacity ? capacity + 1 + 16 : 0);
+}
+
+size_t linesMemory(const std::vector<std::string>& lines) {
+    size_t memory = (lines.capacity() - lines.size()) * sizeof(std::string);
+    for (const std::string& line : lines) memory += lineMemory(line);
+    return memory;
+}
+
+// Splits text into lines at every line end: LF, CR LF, and the lone CR of old Mac files (which
+// the Markdown parser also takes as a line end). No CR is left in the lines.
+void splitLines(const std::string& text, std::vector<std::string>& out) {
+    out.assign(1, std::string());
+    size_t from = 0;
+    while (true) {
+        const size_t end = text.find_first_of("\r\n", from);
+        if (end == std::string::npos) break;
+        out.back().append(text, from, end - from);
+        out.emplace_back();
+        from = end + 1;
+        if (text[end] == '\r' && from < text.size() && text[from] == '\n') ++from;
+    }
+    out.back().append(text, from, std::string::npos);
+}
+
 } // namespace
 
 void TextBuffer::setText(const std::string& text) {
-    lines.assign(1, std::string());
-    for (char c : text) {
-        if (c == '\n')
-            lines.emplace_back();
-        else if (c != '\r')
-            lines.back().push_back(c);
-    }
+    splitLines(text, lines);
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
@@ -33,6 +58,7 @@ void TextBuffer::setText(const std::string& text) {
     ++revision;
     undoStack.clear();
     redoStack.clear();
+    undoMemory = redoMemory = 0;
     // A mark left from the previous text must not let the first keystroke skip its undo step.
     typingMarkLine = typingMarkColumn = -1;
 }
@@ -72,19 +98,13 @@ void TextBuffer::selectionBounds(int32_t& startLine, int32_t& startColumn, int32
 
 void TextBuffer::insertText(const std::string& text) {
     if (text.empty()) return;
-    const bool mergeable = text.size() <= 4 && text.find('\n') == std::string::npos;
+    std::vector<std::string> pieces;
+    splitLines(text, pieces);
+    const bool mergeable = text.size() <= 4 && pieces.size() == 1;
     const bool joins = mergeable && !hasSelection() && cursorLine == typingMarkLine &&
                        cursorColumn == typingMarkColumn;
     if (!joins) pushUndo();
     deleteSelection();
-
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '\n')
-            pieces.emplace_back();
-        else if (c != '\r')
-            pieces.back().push_back(c);
-    }
 
     std::string& line = lines[cursorLine];
     std::string tail = line.substr(cursorColumn);
@@ -297,10 +317,38 @@ void TextBuffer::clampCursor() {
     anchorColumn = characterStart(lines[anchorLine], anchorColumn);
 }
 
+// Records `snapshotLines` with the cursor on `stack`, and adds their memory to the stack's total.
+void TextBuffer::pushSnapshot(std::vector<UndoSnapshot>& stack, size_t& stackMemory,
+                              std::vector<std::string> snapshotLines) {
+    const size_t memory = linesMemory(snapshotLines);
+    stack.push_back(UndoSnapshot{std::move(snapshotLines), cursorLine, cursorColumn, memory});
+    stackMemory += memory;
+}
+
+// Keeps the history within its memory limit: the oldest undo steps go first, then the redo
+// steps farthest from the text; the newest step on each stack stays, however large.
+void TextBuffer::trimHistory() {
+    const auto trim = [this](std::vector<UndoSnapshot>& stack, size_t& memory) {
+        size_t dropped = 0;
+        while (undoMemory + redoMemory > historyMemoryLimit && stack.size() - dropped > 1) {
+            memory -= stack[dropped].memory;
+            ++dropped;
+        }
+        stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(dropped));
+    };
+    trim(undoStack, undoMemory);
+    trim(redoStack, redoMemory);
+}
+
 void TextBuffer::pushUndo() {
-    undoStack.push_back(UndoSnapshot{lines, cursorLine, cursorColumn});
-    if (undoStack.size() > undoLimit) undoStack.erase(undoStack.begin());
+    pushSnapshot(undoStack, undoMemory, lines);
+    if (undoStack.size() > undoLimit) {
+        undoMemory -= undoStack.front().memory;
+        undoStack.erase(undoStack.begin());
+    }
     redoStack.clear();
+    redoMemory = 0;
+    trimHistory();
 }
 
 void TextBuffer::restore(UndoSnapshot& snapshot) {
@@ -314,17 +362,21 @@ void TextBuffer::restore(UndoSnapshot& snapshot) {
 void TextBuffer::undo() {
     typingMarkLine = typingMarkColumn = -1;
     if (undoStack.empty()) return;
-    redoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    pushSnapshot(redoStack, redoMemory, std::move(lines));
     UndoSnapshot snapshot = std::move(undoStack.back());
     undoStack.pop_back();
+    undoMemory -= snapshot.memory;
     restore(snapshot);
+    trimHistory();
 }
 
 void TextBuffer::redo() {
     typingMarkLine = typingMarkColumn = -1;
     if (redoStack.empty()) return;
-    undoStack.push_back(UndoSnapshot{std::move(lines), cursorLine, cursorColumn});
+    pushSnapshot(undoStack, undoMemory, std::move(lines));
     UndoSnapshot snapshot = std::move(redoStack.back());
     redoStack.pop_back();
+    redoMemory -= snapshot.memory;
     restore(snapshot);
+    trimHistory();
 }

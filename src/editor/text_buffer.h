@@ -13,11 +13,15 @@ struct UndoSnapshot {
     std::vector<std::string> lines;
     int32_t cursorLine = 0;
     int32_t cursorColumn = 0;
+    // The memory its lines take, counted once when the snapshot is made.
+    size_t memory = 0;
 };
 
 class TextBuffer {
 public:
     static constexpr size_t undoLimit = 200;
+    // What the undo and redo history may hold together, in bytes of memory.
+    static constexpr size_t defaultHistoryMemoryLimit = size_t(256) << 20;
 
     void setText(const std::string& text);
     std::string text() const;
@@ -57,10 +61,19 @@ public:
     std::vector<UndoSnapshot> redoStack;
     int32_t typingMarkLine = -1;
     int32_t typingMarkColumn = -1;
+    // Beyond it the oldest undo steps go first; the newest step is always kept.
+    size_t historyMemoryLimit = defaultHistoryMemoryLimit;
 
 private:
     void finishEdit();
     void restore(UndoSnapshot& snapshot);
+    void pushSnapshot(std::vector<UndoSnapshot>& stack, size_t& stackMemory,
+                      std::vector<std::string> snapshotLines);
+    void trimHistory();
+
+    // The memory of the snapshots on each stack, kept as they come and go.
+    size_t undoMemory = 0;
+    size_t redoMemory = 0;
     void selectionBounds(int32_t& startLine, int32_t& startColumn, int32_t& endLine,
                          int32_t& endColumn) const;
 };

@@ -64,6 +64,8 @@ TEST_F(SaveTest, WritesTheBufferTextExactly) {
     const Case cases[] = {
         {"a\nb", "a\nb"},
         {"a\r\nb\r\n", "a\nb\n"},
+        {"# Old Mac\rline one\rline two\r", "# Old Mac\nline one\nline two\n"},
+        {"a\r\nb\nc\rd\n", "a\nb\nc\nd\n"},
         {"", ""},
         {"no final line feed", "no final line feed"},
         {"\xC3\xA9t\xC3\xA9\n", "\xC3\xA9t\xC3\xA9\n"},

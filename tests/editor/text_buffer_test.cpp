@@ -60,16 +60,27 @@ void typeEach(TextBuffer& b, const std::string& text) {
 
 } // namespace
 
-TEST(TextBufferTest, SetTextSplitsAtLineFeedsAndDropsCarriageReturns) {
+// LF, CR LF and a lone CR (old Mac files) each end a line; the text comes back with LF only.
+TEST(TextBufferTest, SetTextSplitsAtEveryKindOfLineEnd) {
     struct Case {
         std::string in;
         std::vector<std::string> lines;
         std::string text;
     };
     const Case cases[] = {
-        {"", {""}, ""},         {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
-        {"a\rb", {"ab"}, "ab"}, {"\n\n", {"", "", ""}, "\n\n"},
+        {"", {""}, ""},
+        {"a\r\nb\n", {"a", "b", ""}, "a\nb\n"},
+        {"a\rb", {"a", "b"}, "a\nb"},
+        {"\n\n", {"", "", ""}, "\n\n"},
         {"x", {"x"}, "x"},
+        {"# Old Mac\rline one\rline two\r",
+         {"# Old Mac", "line one", "line two", ""},
+         "# Old Mac\nline one\nline two\n"},
+        {"a\r\nb\nc\rd\n", {"a", "b", "c", "d", ""}, "a\nb\nc\nd\n"},
+        {"\r", {"", ""}, "\n"},
+        {"\r\r\n", {"", "", ""}, "\n\n"},
+        {"\n\r", {"", "", ""}, "\n\n"},
+        {"\r\r", {"", "", ""}, "\n\n"},
     };
     for (const Case& c : cases) {
         TextBuffer b;
@@ -96,6 +107,10 @@ TEST(TextBufferTest, EditingOperations) {
     const Case cases[] = {
         {"insert", "ab|c", [](TextBuffer& b) { b.insertText("XY"); }, "abXY|c"},
         {"insert lines", "ab|c", [](TextBuffer& b) { b.insertText("1\r\n2\n3"); }, "ab1\n2\n3|c"},
+        {"paste a lone CR", "ab|c", [](TextBuffer& b) { b.insertText("p\rq"); }, "abp\nq|c"},
+        {"paste CRs only", "a|b", [](TextBuffer& b) { b.insertText("\r\r"); }, "a\n\n|b"},
+        {"paste mixed line ends", "|", [](TextBuffer& b) { b.insertText("a\r\nb\nc\rd\r"); },
+         "a\nb\nc\nd\n|"},
         {"insert over selection", "a^bc|d", [](TextBuffer& b) { b.insertText("Z"); }, "aZ|d"},
         {"backspace multi-byte", "aé|b", [](TextBuffer& b) { b.backspace(); }, "a|b"},
         {"backspace emoji", "😀|", [](TextBuffer& b) { b.backspace(); }, "|"},
@@ -123,11 +138,6 @@ TEST(TextBufferTest, EditingOperations) {
         EXPECT_EQ(b.revision != revision, changed) << c.name;
         EXPECT_EQ(b.undoStack.size(), changed ? 1u : 0u) << c.name;
     }
-    // Carriage returns alone change no byte but still count as an edit.
-    TextBuffer b = make("a|b");
-    b.insertText("\r\r");
-    EXPECT_TRUE(b.modified);
-    EXPECT_EQ(b.undoStack.size(), 1u);
 }
 
 TEST(TextBufferTest, SelectedText) {
@@ -314,6 +324,21 @@ TEST(TextBufferTest, UndoGrouping) {
              b.backspace();
          },
          2, "ab|"},
+        // A CR is a line end, so it never joins a typing run.
+        {"lone CR is a step of its own", "|",
+         [](TextBuffer& b) {
+             b.insertText("a");
+             b.insertText("\r");
+         },
+         2, "a|"},
+        // A CR that ends one insert and an LF that starts the next are two line ends: each insert
+        // is taken on its own.
+        {"CR ends one insert, LF starts the next", "|",
+         [](TextBuffer& b) {
+             b.insertText("x\r");
+             b.insertText("\ny");
+         },
+         2, "x\n|"},
         {"newline then typing", "a|",
          [](TextBuffer& b) {
              b.newLine();
@@ -367,6 +392,89 @@ TEST(TextBufferTest, KeepsTheLast200Steps) {
     EXPECT_EQ(b.lines.size(), 202u);
 }
 
+// Separate Backspaces on a text of equal lines, under a memory limit that holds some number of
+// snapshots (and half of one more): exactly that many steps are kept, and undo walks back exactly
+// as far. The newest step stays even when it alone is over the limit.
+TEST(TextBufferTest, HistoryKeepsWithinItsMemoryLimit) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += std::string(100, 'x') + "\n";
+    struct Case {
+        double snapshots; // the limit, in snapshots of the text; 0 is a limit of one byte
+        size_t kept;
+    };
+    const Case cases[] = {{3.5, 3}, {1.5, 1}, {0, 1}, {10.5, 10}};
+    for (const Case& c : cases) {
+        TextBuffer b = make("");
+        b.setText(text);
+        b.cursorColumn = b.anchorColumn = 100;
+        std::vector<std::string> states{b.text()};
+        b.backspace();
+        states.push_back(b.text());
+        const size_t snapshot = b.undoStack.back().memory;
+        ASSERT_GT(snapshot, 20u * 100u) << "the memory counts every byte of the lines";
+        b.historyMemoryLimit =
+            c.snapshots > 0 ? static_cast<size_t>(c.snapshots * static_cast<double>(snapshot)) : 1;
+        for (int i = 1; i < 10; ++i) {
+            b.backspace();
+            states.push_back(b.text());
+        }
+        EXPECT_EQ(b.undoStack.size(), c.kept) << c.snapshots;
+        for (size_t undone = 1; undone <= c.kept; ++undone) {
+            b.undo();
+            EXPECT_EQ(b.text(), states[10 - undone]) << c.snapshots << " undone " << undone;
+        }
+        b.undo();
+        EXPECT_EQ(b.text(), states[10 - c.kept]) << c.snapshots << ": nothing more to undo";
+        while (!b.redoStack.empty()) b.redo();
+        EXPECT_EQ(b.text(), states[10]) << c.snapshots;
+    }
+}
+
+// The redo stack counts too: undoing a large paste puts the large text on the redo stack, and the
+// oldest undo steps make room for it.
+TEST(TextBufferTest, HistoryCountsTheRedoStepsToo) {
+    std::string small, large;
+    for (int i = 0; i < 4; ++i) small += std::string(100, 's') + "\n";
+    for (int i = 0; i < 40; ++i) large += std::string(100, 'L') + "\n";
+    std::vector<std::string> states;
+    const auto run = [&](TextBuffer& b) {
+        states.clear();
+        b.setText(small);
+        b.cursorColumn = b.anchorColumn = 100;
+        states.push_back(b.text());
+        for (int i = 0; i < 3; ++i) {
+            b.backspace();
+            states.push_back(b.text());
+        }
+        b.insertText(large);
+        states.push_back(b.text());
+        b.undo();
+    };
+    // Without a tight limit the four steps stay; their sizes give the tight limit below.
+    TextBuffer probe;
+    run(probe);
+    ASSERT_EQ(probe.undoStack.size(), 3u);
+    const size_t largeMemory = probe.redoStack.back().memory;
+    const size_t smallMemory = probe.undoStack.back().memory;
+    ASSERT_GT(largeMemory, 4 * smallMemory);
+
+    TextBuffer b;
+    b.historyMemoryLimit = largeMemory + 2 * smallMemory + smallMemory / 2;
+    run(b);
+    EXPECT_EQ(b.text(), states[3]);
+    ASSERT_EQ(b.undoStack.size(), 2u) << "the oldest undo step made room for the redo step";
+    ASSERT_EQ(b.redoStack.size(), 1u);
+    b.undo();
+    b.undo();
+    EXPECT_EQ(b.text(), states[1]);
+    b.undo();
+    EXPECT_EQ(b.text(), states[1]) << "the dropped step is gone";
+    b.redo();
+    b.redo();
+    b.redo();
+    EXPECT_EQ(b.text(), states[4]) << "redo reaches the pasted text again";
+}
+
 TEST(TextBufferTest, ClampCursor) {
     TextBuffer b = make("ab\ncd");
     b.lines.clear();
@@ -383,7 +491,7 @@ TEST(TextBufferTest, ClampCursor) {
 // original text back.
 TEST(TextBufferTest, RandomOperationsKeepInvariants) {
     const std::string pieces[] = {"a",  "é",      "😀",           " ",    "\t", "xy",
-                                  "\n", "ab\ncd", "hello world", "\r\n", "_"};
+                                  "\n", "ab\ncd", "hello world", "\r\n", "_", "p\rq"};
     for (uint32_t seed = 1; seed <= 20; ++seed) {
         std::mt19937 rng(seed);
         TextBuffer b;
