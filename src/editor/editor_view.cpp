@@ -15,6 +15,8 @@ constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
 // Sums of fractional widths that miss the wrap width by rounding alone still fit.
 constexpr float wrapSlack = 1e-3f;
+// The ISO 15924 code for characters of no one script.
+constexpr const char* commonScript = "Zyyy";
 
 uint32_t packColor(SDL_Color c) {
     return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
@@ -73,6 +75,12 @@ bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
         SDL_Log("Editor: failed to load font %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
+    // Source text is shown in the order it is stored, left to right, and each character is
+    // shaped alike wherever it stands. Left to itself the shaper takes the direction and script
+    // of every string from its first letter of a script: a row starting with Hebrew would be
+    // drawn mirrored, and a character measured on its own would not be as wide as in its row.
+    TTF_SetFontDirection(font.get(), TTF_DIRECTION_LTR);
+    TTF_SetFontScript(font.get(), TTF_StringToTag(commonScript));
     int w = 0, h = 0;
     TTF_GetStringSize(font.get(), "0", 1, &w, &h);
     charWidth = w < 1 ? fallbackCharWidth : static_cast<float>(w);

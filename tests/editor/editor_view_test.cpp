@@ -607,6 +607,13 @@ TEST_F(EditorViewTest, WheelScrollsThreeLinesPerNotchWithinBounds) {
     EXPECT_FLOAT_EQ(b.scroll, 0);
 }
 
+// Hebrew and Arabic, which the font lacks: it draws every letter and point as a box of one cell.
+const std::string shalomPointed = "\xD7\xA9\xD6\xB8\xD7\x81\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D";
+const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+const std::string olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+const std::string marhaba = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";
+const std::string bilalam = "\xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";
+
 // Lines with characters that the font draws at no width or at widths of their own, one class
 // each, and mixed, with the plain kinds that are one cell per character.
 const DrawnLine unevenLines[] = {
@@ -649,6 +656,11 @@ const DrawnLine unevenLines[] = {
     {"ASCII", "plain text, as before", 0},
     {"tab", "a\tb", 0},
     {"ill-formed bytes", "\x80\xC3 x\xF0\x9F\x98", 0},
+    {"pointed Hebrew", shalomPointed + " x", 0},
+    {"a line starting with Hebrew", shalom + " " + olam + " end", 0},
+    {"pointed Hebrew after Latin", "hebrew " + shalomPointed + " " + olam + " end", 0},
+    {"Arabic after Latin", "arabic " + marhaba + " " + bilalam + " end", 0},
+    {"a line starting with Arabic", marhaba + " " + bilalam + " end", 0},
 };
 
 // Where SDL3_ttf draws the character after `prefix`: the width of the prefix followed by "0",
@@ -815,3 +827,78 @@ TEST_F(EditorViewTest, SelectionEndsWhereTheDrawnTextEnds) {
     }
     view.resetCache(); // its textures go before the renderer
 }
+
+// On lines holding Hebrew or Arabic every letter and point is drawn as one cell, left to right
+// in the order of the text: a click on the right half of the "e" of "end" puts typed text right
+// after it.
+TEST_F(EditorViewTest, ClicksOnHebrewAndArabicLinesLandOnTheDrawnGlyph) {
+    const std::string arabic = "arabic " + marhaba + " " + bilalam + " ";
+    const std::string cases[] = {
+        arabic,
+        "hebrew " + shalomPointed + " " + olam + " ",
+        shalom + " " + olam + " ",
+        arabic + marhaba + " " + bilalam + " ", // past the fourteenth Arabic letter
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const std::string& before : cases) {
+        TextBuffer b = bufferOf(before + "end\nnext");
+        view.resetCache();
+        view.relayout(b, pane);
+        const int32_t cells = countCodePoints(before, 0, static_cast<int32_t>(before.size()));
+        const float x = textX(b, pane) + (static_cast<float>(cells) + 0.75f) * charWidth;
+        const float y = rowY(pane, 0, b) + 3;
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
+        EXPECT_TRUE(view.handleEvent(textInput("!"), b, pane));
+        EXPECT_EQ(b.lines[0], before + "e!nd") << before;
+        view.handleEvent(keyDown(SDLK_END), b, pane);
+        EXPECT_FLOAT_EQ(view.xBetween(view.layouts[0], 0, b.cursorColumn),
+                        static_cast<float>(cells + 4) * charWidth)
+            << before << ": End";
+    }
+}
+
+// A line that starts with Hebrew is drawn left to right like every other line: its closing "end"
+// is drawn where it is on a line of as many plain characters.
+TEST_F(EditorViewTest, LineStartingWithHebrewIsDrawnInTextOrder) {
+    OffscreenRenderer out(600, 200);
+    const Theme theme;
+    TextBuffer b = bufferOf(shalom + " " + olam + " end\n0000 0000 end");
+    b.cursorLine = b.anchorLine = 1; // the caret, at the start of the plain line, stays clear
+    const SDL_FRect pane{0, 0, 600, 200};
+    view.draw(out.renderer(), b, pane, theme);
+    const int left = static_cast<int>(textX(b, pane) + 10 * charWidth);
+    const int right = static_cast<int>(textX(b, pane) + 13 * charWidth);
+    const int rows = static_cast<int>(lineHeight);
+    const auto same = [](SDL_Color p, SDL_Color q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b;
+    };
+    int differing = 0, ink = 0;
+    for (int x = left; x < right; ++x) {
+        for (int dy = 0; dy < rows; ++dy) {
+            const SDL_Color plain = out.pixel(x, static_cast<int>(rowY(pane, 1, b)) + dy);
+            if (!same(out.pixel(x, static_cast<int>(rowY(pane, 0, b)) + dy), plain)) ++differing;
+            if (!same(plain, theme.background)) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 0) << "the plain line's \"end\" is drawn there";
+    EXPECT_EQ(differing, 0);
+    view.resetCache(); // its textures go before the renderer
+}
+
+// Wrapped rows of pointed Hebrew after Latin are drawn no wider than the wrap width.
+TEST_F(EditorViewTest, WrappedHebrewRowsStayWithinTheWrapWidth) {
+    OffscreenRenderer out(600, 400);
+    const Theme theme;
+    std::string line = "hebrew";
+    for (int i = 0; i < 4; ++i) line += " " + shalomPointed;
+    TextBuffer b = bufferOf(line + " end");
+    const SDL_FRect pane = paneFor(b, 20, 400);
+    view.draw(out.renderer(), b, pane, theme);
+    const LineLayout& layout = view.layouts[0];
+    ASSERT_GT(layout.segmentStarts.size(), 1u);
+    for (size_t k = 0; k < layout.widths.size(); ++k)
+        EXPECT_LE(static_cast<float>(layout.widths[k]), 20 * charWidth) << "segment " << k;
+    view.resetCache(); // its textures go before the renderer
+}
+
