@@ -270,6 +270,25 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
     }
 }
 
+void EditorView::moveGlyph(TextBuffer& buffer, bool forward, bool extend) {
+    const std::string& line = buffer.lines[buffer.cursorLine];
+    const bool collapses = !extend && buffer.hasSelection();
+    const bool leavesLine =
+        forward ? buffer.cursorColumn >= length(line) : buffer.cursorColumn <= 0;
+    if (collapses || leavesLine) {
+        buffer.moveChar(forward, extend);
+        return;
+    }
+    buffer.cursorColumn = forward ? glyphWidths.nextGlyph(line, buffer.cursorColumn)
+                                  : glyphWidths.previousGlyph(line, buffer.cursorColumn);
+    if (!extend) {
+        buffer.anchorLine = buffer.cursorLine;
+        buffer.anchorColumn = buffer.cursorColumn;
+    }
+    buffer.preferredColumn = -1;
+    buffer.preferredX = -1;
+}
+
 bool EditorView::overScrollbar(const SDL_FRect& rect, float x, float y) const {
     return inScrollbarStrip(rect, x, y);
 }
@@ -436,7 +455,15 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: buffer.newLine(); return true;
-    case SDLK_DELETE: buffer.deleteForward(); return true;
+    case SDLK_DELETE: {
+        // A character goes with the zero-width characters drawn on it: Delete takes what
+        // Shift+Right would select.
+        const std::string& line = buffer.lines[buffer.cursorLine];
+        if (!buffer.hasSelection() && buffer.cursorColumn < length(line))
+            buffer.anchorColumn = glyphWidths.nextGlyph(line, buffer.cursorColumn);
+        buffer.deleteForward();
+        return true;
+    }
     case SDLK_A:
         if (!ctrl) return false;
         buffer.anchorLine = buffer.anchorColumn = 0;
@@ -491,7 +518,7 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         if (ctrl)
             buffer.moveWord(key.key == SDLK_RIGHT, shift);
         else
-            buffer.moveChar(key.key == SDLK_RIGHT, shift);
+            moveGlyph(buffer, key.key == SDLK_RIGHT, shift);
         return false;
     case SDLK_UP:
     case SDLK_DOWN: moveVertical(buffer, key.key == SDLK_DOWN, shift); return false;

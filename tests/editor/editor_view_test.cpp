@@ -902,3 +902,98 @@ TEST_F(EditorViewTest, WrappedHebrewRowsStayWithinTheWrapWidth) {
     view.resetCache(); // its textures go before the renderer
 }
 
+
+namespace {
+
+const std::string warningSign = "\xE2\x9A\xA0\xEF\xB8\x8F"; // U+26A0 U+FE0F
+const std::string redHeart = "\xE2\x9D\xA4\xEF\xB8\x8F"; // U+2764 U+FE0F
+const std::string scotlandFlag = // a black flag, five tag letters and the cancel tag
+    "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
+    "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";
+const std::string zeroWidthSpace = "\xE2\x80\x8B";
+
+} // namespace
+
+// Right and Left step over a whole drawn glyph, a character with the zero-width characters after
+// it: the caret never stops between them, so typed text never splits the glyph.
+TEST_F(EditorViewTest, RightAndLeftStepOverWholeGlyphs) {
+    struct Case {
+        const char* name;
+        std::string before, glyph, after;
+    };
+    const Case cases[] = {
+        {"warning sign with its selector", "", warningSign, " Warning"},
+        {"heart with its selector", "", redHeart, " x"},
+        {"decomposed accent", "caf", "e\xCC\x81", " ok"},
+        {"flag with tag characters", "", scotlandFlag, " x"},
+        {"a letter with the zero-width space after it", "fo", "o" + zeroWidthSpace, "bar"},
+        {"a zero-width space at the start of a line", "", zeroWidthSpace + "b", "ar"},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    const SDL_Event right = keyDown(SDLK_RIGHT), left = keyDown(SDLK_LEFT);
+    const SDL_Event shiftRight = keyDown(SDLK_RIGHT, SDL_KMOD_LSHIFT);
+    const SDL_Event shiftLeft = keyDown(SDLK_LEFT, SDL_KMOD_LSHIFT);
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.before + c.glyph + c.after + "\nnext");
+        view.resetCache();
+        const int32_t start = static_cast<int32_t>(c.before.size());
+        const int32_t end = start + static_cast<int32_t>(c.glyph.size());
+        view.handleEvent(keyDown(SDLK_HOME), b, pane);
+        for (size_t i = 0; i < c.before.size(); ++i) view.handleEvent(right, b, pane);
+        ASSERT_EQ(b.cursorColumn, start) << c.name;
+        view.handleEvent(right, b, pane);
+        EXPECT_EQ(b.cursorColumn, end) << c.name << ": Right";
+        view.handleEvent(left, b, pane);
+        EXPECT_EQ(b.cursorColumn, start) << c.name << ": Left";
+        view.handleEvent(shiftRight, b, pane);
+        EXPECT_EQ(b.selectedText(), c.glyph) << c.name << ": Shift+Right";
+        view.handleEvent(shiftLeft, b, pane);
+        EXPECT_FALSE(b.hasSelection()) << c.name << ": Shift+Left";
+        view.handleEvent(right, b, pane);
+        view.handleEvent(shiftLeft, b, pane);
+        EXPECT_EQ(b.selectedText(), c.glyph) << c.name << ": Shift+Left";
+        view.handleEvent(right, b, pane);
+        EXPECT_EQ(b.cursorColumn, end) << c.name << ": Right ends the selection";
+        EXPECT_TRUE(view.handleEvent(textInput("!"), b, pane));
+        EXPECT_EQ(b.lines[0], c.before + c.glyph + "!" + c.after) << c.name;
+    }
+}
+
+// Delete takes a character together with the zero-width characters drawn with it; Backspace
+// still takes one code point.
+TEST_F(EditorViewTest, DeleteTakesTheWholeGlyphAndBackspaceOneCodePoint) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int32_t column;
+        SDL_Keycode key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Delete on a decomposed accent", "cafe\xCC\x81 ok", 3, SDLK_DELETE, "caf ok\nnext"},
+        {"Delete on a warning sign", warningSign + " Warning", 0, SDLK_DELETE, " Warning\nnext"},
+        {"Delete on a flag with tags", scotlandFlag + " x", 0, SDLK_DELETE, " x\nnext"},
+        {"Delete before a zero-width space", "foo" + zeroWidthSpace + "bar", 2, SDLK_DELETE,
+         "fobar\nnext"},
+        {"Delete on a plain letter", "abc", 1, SDLK_DELETE, "ac\nnext"},
+        {"Delete at the end of a line", "ab", 2, SDLK_DELETE, "abnext"},
+        {"Backspace after a decomposed accent", "cafe\xCC\x81 ok", 6, SDLK_BACKSPACE,
+         "cafe ok\nnext"},
+        {"Backspace after a warning sign", warningSign + " W", 6, SDLK_BACKSPACE,
+         "\xE2\x9A\xA0 W\nnext"},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.line + "\nnext");
+        view.resetCache();
+        b.cursorColumn = b.anchorColumn = c.column;
+        EXPECT_TRUE(view.handleEvent(keyDown(c.key), b, pane)) << c.name;
+        EXPECT_EQ(b.text(), c.text) << c.name;
+        EXPECT_EQ(b.cursorLine, 0) << c.name;
+        const int32_t cursor =
+            c.key == SDLK_DELETE ? c.column : previousCharacter(c.line, c.column);
+        EXPECT_EQ(b.cursorColumn, cursor) << c.name;
+        view.handleEvent(keyDown(SDLK_Z, SDL_KMOD_LCTRL), b, pane);
+        EXPECT_EQ(b.text(), c.line + "\nnext") << c.name << ": one undo brings it back";
+    }
+}
