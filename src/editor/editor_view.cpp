@@ -15,6 +15,8 @@ constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
 // Sums of fractional widths that miss the wrap width by rounding alone still fit.
 constexpr float wrapSlack = 1e-3f;
+// The ISO 15924 code for characters of no one script.
+constexpr const char* commonScript = "Zyyy";
 
 uint32_t packColor(SDL_Color c) {
     return (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a;
@@ -73,6 +75,12 @@ bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
         SDL_Log("Editor: failed to load font %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
+    // Source text is shown in the order it is stored, left to right, and each character is
+    // shaped alike wherever it stands. Left to itself the shaper takes the direction and script
+    // of every string from its first letter of a script: a row starting with Hebrew would be
+    // drawn mirrored, and a character measured on its own would not be as wide as in its row.
+    TTF_SetFontDirection(font.get(), TTF_DIRECTION_LTR);
+    TTF_SetFontScript(font.get(), TTF_StringToTag(commonScript));
     int w = 0, h = 0;
     TTF_GetStringSize(font.get(), "0", 1, &w, &h);
     charWidth = w < 1 ? fallbackCharWidth : static_cast<float>(w);
@@ -262,6 +270,25 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
     }
 }
 
+void EditorView::moveGlyph(TextBuffer& buffer, bool forward, bool extend) {
+    const std::string& line = buffer.lines[buffer.cursorLine];
+    const bool collapses = !extend && buffer.hasSelection();
+    const bool leavesLine =
+        forward ? buffer.cursorColumn >= length(line) : buffer.cursorColumn <= 0;
+    if (collapses || leavesLine) {
+        buffer.moveChar(forward, extend);
+        return;
+    }
+    buffer.cursorColumn = forward ? glyphWidths.nextGlyph(line, buffer.cursorColumn)
+                                  : glyphWidths.previousGlyph(line, buffer.cursorColumn);
+    if (!extend) {
+        buffer.anchorLine = buffer.cursorLine;
+        buffer.anchorColumn = buffer.cursorColumn;
+    }
+    buffer.preferredColumn = -1;
+    buffer.preferredX = -1;
+}
+
 bool EditorView::overScrollbar(const SDL_FRect& rect, float x, float y) const {
     return inScrollbarStrip(rect, x, y);
 }
@@ -428,7 +455,15 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: buffer.newLine(); return true;
-    case SDLK_DELETE: buffer.deleteForward(); return true;
+    case SDLK_DELETE: {
+        // A character goes with the zero-width characters drawn on it: Delete takes what
+        // Shift+Right would select.
+        const std::string& line = buffer.lines[buffer.cursorLine];
+        if (!buffer.hasSelection() && buffer.cursorColumn < length(line))
+            buffer.anchorColumn = glyphWidths.nextGlyph(line, buffer.cursorColumn);
+        buffer.deleteForward();
+        return true;
+    }
     case SDLK_A:
         if (!ctrl) return false;
         buffer.anchorLine = buffer.anchorColumn = 0;
@@ -483,7 +518,7 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         if (ctrl)
             buffer.moveWord(key.key == SDLK_RIGHT, shift);
         else
-            buffer.moveChar(key.key == SDLK_RIGHT, shift);
+            moveGlyph(buffer, key.key == SDLK_RIGHT, shift);
         return false;
     case SDLK_UP:
     case SDLK_DOWN: moveVertical(buffer, key.key == SDLK_DOWN, shift); return false;

@@ -64,6 +64,10 @@ public:
     float xBetween(const LineLayout& layout, int32_t from, int32_t to) const;
     void ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect);
     void moveVertical(TextBuffer& buffer, bool down, bool extend);
+    // Left and Right: one drawn glyph, a character with the zero-width characters after it, so
+    // the caret never stops inside it; across a line end, and when collapsing a selection, as
+    // TextBuffer::moveChar does.
+    void moveGlyph(TextBuffer& buffer, bool forward, bool extend);
     bool overScrollbar(const SDL_FRect& rect, float x, float y) const;
 
     FontHandle font;

@@ -95,10 +95,42 @@ int32_t GlyphWidths::columnAt(const std::string& line, int32_t from, int32_t end
         x += w;
         offset = next;
     }
+    return std::min(pastZeroWidth(line, offset, end), end);
+}
+
+int32_t GlyphWidths::pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const {
     while (offset < end) {
         int32_t next = offset;
         if (widthAt(line, offset, next) > 0) break;
         offset = next;
     }
-    return std::min(offset, end);
+    return offset;
+}
+
+int32_t GlyphWidths::nextGlyph(const std::string& line, int32_t offset) const {
+    const int32_t end = length(line);
+    // Zero-width characters before the glyph (at the start of the line, or where a word move
+    // stopped) are drawn on it, and stepping over them alone would not move the caret.
+    int32_t i = pastZeroWidth(line, std::clamp(offset, 0, end), end);
+    if (i < end) i = nextCharacter(line, i);
+    return pastZeroWidth(line, i, end);
+}
+
+int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) const {
+    int32_t i = std::clamp(offset, 0, length(line));
+    int32_t next = 0;
+    // Back over the zero-width characters that close the glyph, then over the one it is
+    // drawn on.
+    while (i > 0) {
+        i = previousCharacter(line, i);
+        if (widthAt(line, i, next) > 0) break;
+    }
+    // Nothing but zero-width characters before it: they go with the first glyph of the line.
+    int32_t j = i;
+    while (j > 0) {
+        const int32_t previous = previousCharacter(line, j);
+        if (widthAt(line, previous, next) > 0) return i;
+        j = previous;
+    }
+    return 0;
 }

@@ -31,9 +31,17 @@ public:
     // right), moved past the zero-width characters that follow it: they belong to the glyph
     // before, and text typed there must come after them.
     int32_t columnAt(const std::string& line, int32_t from, int32_t end, float cells) const;
+    // The stops of Right and Left within a line: the end of the glyph after `offset` and the
+    // start of the glyph before it. A glyph is a character with the zero-width characters that
+    // follow it; zero-width characters at the start of a line go with the first glyph, which is
+    // where they are drawn. Each stays at its end of the line.
+    int32_t nextGlyph(const std::string& line, int32_t offset) const;
+    int32_t previousGlyph(const std::string& line, int32_t offset) const;
 
 private:
     float widthOf(uint32_t codePoint) const;
+    // The first offset from `offset` on (up to `end`) that does not start a zero-width character.
+    int32_t pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const;
     float measure(uint32_t codePoint) const;
 
     TTF_Font* font = nullptr;

@@ -607,6 +607,13 @@ TEST_F(EditorViewTest, WheelScrollsThreeLinesPerNotchWithinBounds) {
     EXPECT_FLOAT_EQ(b.scroll, 0);
 }
 
+// Hebrew and Arabic, which the font lacks: it draws every letter and point as a box of one cell.
+const std::string shalomPointed = "\xD7\xA9\xD6\xB8\xD7\x81\xD7\x9C\xD7\x95\xD6\xB9\xD7\x9D";
+const std::string shalom = "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D";
+const std::string olam = "\xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D";
+const std::string marhaba = "\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7";
+const std::string bilalam = "\xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85";
+
 // Lines with characters that the font draws at no width or at widths of their own, one class
 // each, and mixed, with the plain kinds that are one cell per character.
 const DrawnLine unevenLines[] = {
@@ -649,6 +656,11 @@ const DrawnLine unevenLines[] = {
     {"ASCII", "plain text, as before", 0},
     {"tab", "a\tb", 0},
     {"ill-formed bytes", "\x80\xC3 x\xF0\x9F\x98", 0},
+    {"pointed Hebrew", shalomPointed + " x", 0},
+    {"a line starting with Hebrew", shalom + " " + olam + " end", 0},
+    {"pointed Hebrew after Latin", "hebrew " + shalomPointed + " " + olam + " end", 0},
+    {"Arabic after Latin", "arabic " + marhaba + " " + bilalam + " end", 0},
+    {"a line starting with Arabic", marhaba + " " + bilalam + " end", 0},
 };
 
 // Where SDL3_ttf draws the character after `prefix`: the width of the prefix followed by "0",
@@ -814,4 +826,174 @@ TEST_F(EditorViewTest, SelectionEndsWhereTheDrawnTextEnds) {
         EXPECT_FALSE(isHighlight(out.pixel(static_cast<int>(end + 2), y))) << line;
     }
     view.resetCache(); // its textures go before the renderer
+}
+
+// On lines holding Hebrew or Arabic every letter and point is drawn as one cell, left to right
+// in the order of the text: a click on the right half of the "e" of "end" puts typed text right
+// after it.
+TEST_F(EditorViewTest, ClicksOnHebrewAndArabicLinesLandOnTheDrawnGlyph) {
+    const std::string arabic = "arabic " + marhaba + " " + bilalam + " ";
+    const std::string cases[] = {
+        arabic,
+        "hebrew " + shalomPointed + " " + olam + " ",
+        shalom + " " + olam + " ",
+        arabic + marhaba + " " + bilalam + " ", // past the fourteenth Arabic letter
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const std::string& before : cases) {
+        TextBuffer b = bufferOf(before + "end\nnext");
+        view.resetCache();
+        view.relayout(b, pane);
+        const int32_t cells = countCodePoints(before, 0, static_cast<int32_t>(before.size()));
+        const float x = textX(b, pane) + (static_cast<float>(cells) + 0.75f) * charWidth;
+        const float y = rowY(pane, 0, b) + 3;
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
+        EXPECT_TRUE(view.handleEvent(textInput("!"), b, pane));
+        EXPECT_EQ(b.lines[0], before + "e!nd") << before;
+        view.handleEvent(keyDown(SDLK_END), b, pane);
+        EXPECT_FLOAT_EQ(view.xBetween(view.layouts[0], 0, b.cursorColumn),
+                        static_cast<float>(cells + 4) * charWidth)
+            << before << ": End";
+    }
+}
+
+// A line that starts with Hebrew is drawn left to right like every other line: its closing "end"
+// is drawn where it is on a line of as many plain characters.
+TEST_F(EditorViewTest, LineStartingWithHebrewIsDrawnInTextOrder) {
+    OffscreenRenderer out(600, 200);
+    const Theme theme;
+    TextBuffer b = bufferOf(shalom + " " + olam + " end\n0000 0000 end");
+    b.cursorLine = b.anchorLine = 1; // the caret, at the start of the plain line, stays clear
+    const SDL_FRect pane{0, 0, 600, 200};
+    view.draw(out.renderer(), b, pane, theme);
+    const int left = static_cast<int>(textX(b, pane) + 10 * charWidth);
+    const int right = static_cast<int>(textX(b, pane) + 13 * charWidth);
+    const int rows = static_cast<int>(lineHeight);
+    const auto same = [](SDL_Color p, SDL_Color q) {
+        return p.r == q.r && p.g == q.g && p.b == q.b;
+    };
+    int differing = 0, ink = 0;
+    for (int x = left; x < right; ++x) {
+        for (int dy = 0; dy < rows; ++dy) {
+            const SDL_Color plain = out.pixel(x, static_cast<int>(rowY(pane, 1, b)) + dy);
+            if (!same(out.pixel(x, static_cast<int>(rowY(pane, 0, b)) + dy), plain)) ++differing;
+            if (!same(plain, theme.background)) ++ink;
+        }
+    }
+    EXPECT_GT(ink, 0) << "the plain line's \"end\" is drawn there";
+    EXPECT_EQ(differing, 0);
+    view.resetCache(); // its textures go before the renderer
+}
+
+// Wrapped rows of pointed Hebrew after Latin are drawn no wider than the wrap width.
+TEST_F(EditorViewTest, WrappedHebrewRowsStayWithinTheWrapWidth) {
+    OffscreenRenderer out(600, 400);
+    const Theme theme;
+    std::string line = "hebrew";
+    for (int i = 0; i < 4; ++i) line += " " + shalomPointed;
+    TextBuffer b = bufferOf(line + " end");
+    const SDL_FRect pane = paneFor(b, 20, 400);
+    view.draw(out.renderer(), b, pane, theme);
+    const LineLayout& layout = view.layouts[0];
+    ASSERT_GT(layout.segmentStarts.size(), 1u);
+    for (size_t k = 0; k < layout.widths.size(); ++k)
+        EXPECT_LE(static_cast<float>(layout.widths[k]), 20 * charWidth) << "segment " << k;
+    view.resetCache(); // its textures go before the renderer
+}
+
+
+namespace {
+
+const std::string warningSign = "\xE2\x9A\xA0\xEF\xB8\x8F"; // U+26A0 U+FE0F
+const std::string redHeart = "\xE2\x9D\xA4\xEF\xB8\x8F"; // U+2764 U+FE0F
+const std::string scotlandFlag = // a black flag, five tag letters and the cancel tag
+    "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
+    "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";
+const std::string zeroWidthSpace = "\xE2\x80\x8B";
+
+} // namespace
+
+// Right and Left step over a whole drawn glyph, a character with the zero-width characters after
+// it: the caret never stops between them, so typed text never splits the glyph.
+TEST_F(EditorViewTest, RightAndLeftStepOverWholeGlyphs) {
+    struct Case {
+        const char* name;
+        std::string before, glyph, after;
+    };
+    const Case cases[] = {
+        {"warning sign with its selector", "", warningSign, " Warning"},
+        {"heart with its selector", "", redHeart, " x"},
+        {"decomposed accent", "caf", "e\xCC\x81", " ok"},
+        {"flag with tag characters", "", scotlandFlag, " x"},
+        {"a letter with the zero-width space after it", "fo", "o" + zeroWidthSpace, "bar"},
+        {"a zero-width space at the start of a line", "", zeroWidthSpace + "b", "ar"},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    const SDL_Event right = keyDown(SDLK_RIGHT), left = keyDown(SDLK_LEFT);
+    const SDL_Event shiftRight = keyDown(SDLK_RIGHT, SDL_KMOD_LSHIFT);
+    const SDL_Event shiftLeft = keyDown(SDLK_LEFT, SDL_KMOD_LSHIFT);
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.before + c.glyph + c.after + "\nnext");
+        view.resetCache();
+        const int32_t start = static_cast<int32_t>(c.before.size());
+        const int32_t end = start + static_cast<int32_t>(c.glyph.size());
+        view.handleEvent(keyDown(SDLK_HOME), b, pane);
+        for (size_t i = 0; i < c.before.size(); ++i) view.handleEvent(right, b, pane);
+        ASSERT_EQ(b.cursorColumn, start) << c.name;
+        view.handleEvent(right, b, pane);
+        EXPECT_EQ(b.cursorColumn, end) << c.name << ": Right";
+        view.handleEvent(left, b, pane);
+        EXPECT_EQ(b.cursorColumn, start) << c.name << ": Left";
+        view.handleEvent(shiftRight, b, pane);
+        EXPECT_EQ(b.selectedText(), c.glyph) << c.name << ": Shift+Right";
+        view.handleEvent(shiftLeft, b, pane);
+        EXPECT_FALSE(b.hasSelection()) << c.name << ": Shift+Left";
+        view.handleEvent(right, b, pane);
+        view.handleEvent(shiftLeft, b, pane);
+        EXPECT_EQ(b.selectedText(), c.glyph) << c.name << ": Shift+Left";
+        view.handleEvent(right, b, pane);
+        EXPECT_EQ(b.cursorColumn, end) << c.name << ": Right ends the selection";
+        EXPECT_TRUE(view.handleEvent(textInput("!"), b, pane));
+        EXPECT_EQ(b.lines[0], c.before + c.glyph + "!" + c.after) << c.name;
+    }
+}
+
+// Delete takes a character together with the zero-width characters drawn with it; Backspace
+// still takes one code point.
+TEST_F(EditorViewTest, DeleteTakesTheWholeGlyphAndBackspaceOneCodePoint) {
+    struct Case {
+        const char* name;
+        std::string line;
+        int32_t column;
+        SDL_Keycode key;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Delete on a decomposed accent", "cafe\xCC\x81 ok", 3, SDLK_DELETE, "caf ok\nnext"},
+        {"Delete on a warning sign", warningSign + " Warning", 0, SDLK_DELETE, " Warning\nnext"},
+        {"Delete on a flag with tags", scotlandFlag + " x", 0, SDLK_DELETE, " x\nnext"},
+        {"Delete before a zero-width space", "foo" + zeroWidthSpace + "bar", 2, SDLK_DELETE,
+         "fobar\nnext"},
+        {"Delete on a plain letter", "abc", 1, SDLK_DELETE, "ac\nnext"},
+        {"Delete at the end of a line", "ab", 2, SDLK_DELETE, "abnext"},
+        {"Backspace after a decomposed accent", "cafe\xCC\x81 ok", 6, SDLK_BACKSPACE,
+         "cafe ok\nnext"},
+        {"Backspace after a warning sign", warningSign + " W", 6, SDLK_BACKSPACE,
+         "\xE2\x9A\xA0 W\nnext"},
+    };
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.line + "\nnext");
+        view.resetCache();
+        b.cursorColumn = b.anchorColumn = c.column;
+        EXPECT_TRUE(view.handleEvent(keyDown(c.key), b, pane)) << c.name;
+        EXPECT_EQ(b.text(), c.text) << c.name;
+        EXPECT_EQ(b.cursorLine, 0) << c.name;
+        const int32_t cursor =
+            c.key == SDLK_DELETE ? c.column : previousCharacter(c.line, c.column);
+        EXPECT_EQ(b.cursorColumn, cursor) << c.name;
+        view.handleEvent(keyDown(SDLK_Z, SDL_KMOD_LCTRL), b, pane);
+        EXPECT_EQ(b.text(), c.line + "\nnext") << c.name << ": one undo brings it back";
+    }
 }

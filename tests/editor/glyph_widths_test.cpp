@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,4 +96,51 @@ TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
     EXPECT_EQ(widths.rememberedCount(), 4u);
     widths.setFont(font.get());
     EXPECT_EQ(widths.rememberedCount(), 0u) << "another font forgets every width";
+}
+
+// The stops of Right and Left: a character with the zero-width characters after it is one
+// glyph, and zero-width characters at the start of a line go with the first glyph drawn.
+TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
+    GlyphWidths widths = knownWidths();
+    widths.remember(0x200B, 0);
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    struct Case {
+        const char* name;
+        std::string line;
+        std::vector<int32_t> stops;
+    };
+    const Case cases[] = {
+        {"ASCII", "abc", {0, 1, 2, 3}},
+        {"a mark after its base", "ab" + acute + "c", {0, 1, 4, 5}},
+        {"two marks", "a" + acute + acute + "b", {0, 5, 6}},
+        {"a selector", "\xE2\x9A\xA0" + selector + " x", {0, 6, 7, 8}},
+        {"a zero-width space after a letter", "fo" + zeroWidthSpace + "b", {0, 1, 5, 6}},
+        {"zero-width characters at the start", zeroWidthSpace + acute + "ab", {0, 6, 7}},
+        {"nothing but zero-width characters", acute + zeroWidthSpace, {0, 5}},
+        {"zero-width characters at the end", "a" + zeroWidthSpace, {0, 4}},
+        {"a fractional space", "a" + enQuad + "b", {0, 1, 4, 5}},
+        {"ill-formed bytes", "\x80" + acute + "\xC3" "a", {0, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const int32_t end = static_cast<int32_t>(c.line.size());
+        std::vector<int32_t> forward{0};
+        while (forward.back() < end) {
+            const int32_t next = widths.nextGlyph(c.line, forward.back());
+            ASSERT_GT(next, forward.back()) << c.name;
+            forward.push_back(next);
+        }
+        EXPECT_EQ(forward, c.stops) << c.name << ", forward";
+        std::vector<int32_t> backward{end};
+        while (backward.front() > 0) {
+            const int32_t previous = widths.previousGlyph(c.line, backward.front());
+            ASSERT_LT(previous, backward.front()) << c.name;
+            backward.insert(backward.begin(), previous);
+        }
+        EXPECT_EQ(backward, c.stops) << c.name << ", backward";
+    }
+    const std::string line = "ab" + acute + "c";
+    EXPECT_EQ(widths.nextGlyph(line, 2), 5) << "from between a base and its mark: the next glyph";
+    EXPECT_EQ(widths.previousGlyph(line, 2), 1) << "back from there: the start of the base";
+    EXPECT_EQ(widths.nextGlyph(line, 5), 5) << "at the end it stays";
+    EXPECT_EQ(widths.previousGlyph(line, 0), 0) << "at the start it stays";
 }
