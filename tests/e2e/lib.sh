@@ -16,9 +16,12 @@ export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 APP_PID=""
 APP_WINDOW=""
+OWNER_PIDS=()
 
 e2e_cleanup() {
     if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
+    local owner
+    for owner in "${OWNER_PIDS[@]}"; do kill "$owner" 2>/dev/null || true; done
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -37,10 +40,10 @@ start_app() {
 
 window_title() { xdotool getwindowname "$APP_WINDOW"; }
 
-# wait_title TEXT: waits up to 10 s for the window title to become TEXT.
+# wait_title TEXT [SECONDS]: waits up to SECONDS (10) for the window title to become TEXT.
 wait_title() {
     local want=$1 got=""
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         got=$(window_title 2>/dev/null || true)
         [ "$got" = "$want" ] && return 0
         sleep 0.1
@@ -53,10 +56,11 @@ type_text() { xdotool type --window "$APP_WINDOW" --delay 30 "$1"; sleep 0.2; }
 click_at() { xdotool mousemove --window "$APP_WINDOW" "$1" "$2" click "${3:-1}"; sleep 0.2; }
 screenshot() { import -window root "$1"; }
 
-# wait_exit CODE: waits up to 10 s for the program to end and checks its exit code.
+# wait_exit CODE [SECONDS]: waits up to SECONDS (10) for the program to end and checks its exit
+# code.
 wait_exit() {
     local want=$1
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         kill -0 "$APP_PID" 2>/dev/null || break
         sleep 0.1
     done
@@ -65,4 +69,17 @@ wait_exit() {
     wait "$APP_PID" || code=$?
     APP_PID=""
     [ "$code" -eq "$want" ] || fail "exit code $code, expected $want"
+}
+
+# start_owner REPORT ARGS...: starts the test's own clipboard owner (slow_clipboard_owner) with
+# ARGS, its report going to the file REPORT, and waits until it owns the clipboard. Its pid is
+# OWNER_PID.
+start_owner() {
+    local report=$1; shift
+    [ -x "${SLOW_CLIPBOARD_OWNER:-}" ] || fail "the slow clipboard owner was not built"
+    "$SLOW_CLIPBOARD_OWNER" "$@" > "$report" &
+    OWNER_PID=$!
+    OWNER_PIDS+=("$OWNER_PID")
+    for _ in $(seq 50); do grep -q "owner ready" "$report" && return 0; sleep 0.1; done
+    fail "the clipboard owner did not take the clipboard"
 }
