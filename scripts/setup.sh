@@ -5,8 +5,8 @@
 #
 # SDL3 is built with the project's own patches (scripts/patches/sdl3-*.patch, each explaining
 # itself), also where the system has an SDL3: the released 3.2 series can crash in its X11
-# clipboard code. QUILLUM_SYSTEM_SDL=1 uses the system's SDL3, SDL3_ttf and md4c instead, when it
-# has all three.
+# clipboard code. It is built with D-Bus, which its desktop file chooser (the portal) needs.
+# QUILLUM_SYSTEM_SDL=1 uses the system's SDL3, SDL3_ttf and md4c instead, when it has all three.
 #
 # Prints the dependency prefix as its last line ("prefix: PATH").
 set -euo pipefail
@@ -17,6 +17,12 @@ MD4C_VERSION=0.5.2
 
 PATCH_DIR=$(cd "$(dirname "$0")" && pwd)/patches
 
+# The configure options of each build. With the patches they name the cache prefix (see
+# build_digest), so a prefix built otherwise is not reused.
+SDL3_OPTIONS=(-DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF -DSDL_DBUS=ON)
+SDL3_TTF_OPTIONS=(-DSDLTTF_VENDORED=OFF -DSDLTTF_SAMPLES=OFF -DSDLTTF_PLUTOSVG=OFF)
+MD4C_OPTIONS=()
+
 step() { printf '== setup: %s\n' "$*" >&2; }
 fail() { printf '== setup FAILED: %s\n' "$*" >&2; exit 1; }
 
@@ -24,8 +30,11 @@ APT_PACKAGES=(
   build-essential cmake ninja-build pkg-config git ca-certificates patch clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
-  libxkbcommon-dev libxtst-dev libfreetype-dev libharfbuzz-dev
+  libxkbcommon-dev libxtst-dev libdbus-1-dev libfreetype-dev libharfbuzz-dev
+  # The end-to-end tests, with both file choosers: zenity, and the desktop's portal on a session
+  # bus of the test's own (dbus-run-session, dbus-send).
   xvfb xauth xdotool imagemagick xclip x11-utils zenity
+  dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-jetbrains-mono
 )
 
@@ -123,13 +132,17 @@ patches_of() {
   esac
 }
 
-# A short digest of the patches, so a prefix built without them (or with others) is not reused.
-patches_digest() {
-  local files
-  files=$(patches_of libsdl3)
-  [ -n "$files" ] || { echo none; return; }
-  # shellcheck disable=SC2086
-  cat $files | sha256sum | cut -c1-12
+# A short digest of what decides the builds besides the versions: the configure options and the
+# patches. A prefix built without them (or with others) is not reused.
+build_digest() {
+  {
+    printf '%s\n' sdl3 "${SDL3_OPTIONS[@]}" sdl3-ttf "${SDL3_TTF_OPTIONS[@]}" md4c "${MD4C_OPTIONS[@]}"
+    local patch
+    for patch in $(patches_of libsdl3); do
+      printf '%s\n' "$(basename "$patch")"
+      cat "$patch"
+    done
+  } | sha256sum | cut -c1-12
 }
 
 main() {
@@ -142,8 +155,8 @@ main() {
   fi
 
   local digest
-  digest=$(patches_digest)
-  local prefix=${QUILLUM_DEPS_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillum-deps/sdl3-$SDL3_VERSION-patched-$digest-ttf-$SDL3_TTF_VERSION-md4c-$MD4C_VERSION}
+  digest=$(build_digest)
+  local prefix=${QUILLUM_DEPS_PREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/quillum-deps/sdl3-$SDL3_VERSION-ttf-$SDL3_TTF_VERSION-md4c-$MD4C_VERSION-$digest}
   if [ -e "$prefix/.complete" ] && [ "$(cat "$prefix/.complete")" = "$digest" ]; then
     echo "prefix: $prefix"; return 0
   fi
@@ -153,10 +166,13 @@ main() {
   local work=$SETUP_WORK
   fetch_sources "$work"
   rm -rf "$prefix"; mkdir -p "$prefix"
-  build_one "$work" libsdl3 "$SDL3_VERSION" "$prefix" -DSDL_TESTS=OFF -DSDL_EXAMPLES=OFF
-  build_one "$work" libsdl3-ttf "$SDL3_TTF_VERSION" "$prefix" \
-    -DSDLTTF_VENDORED=OFF -DSDLTTF_SAMPLES=OFF -DSDLTTF_PLUTOSVG=OFF
-  build_one "$work" md4c "$MD4C_VERSION" "$prefix"
+  build_one "$work" libsdl3 "$SDL3_VERSION" "$prefix" "${SDL3_OPTIONS[@]}"
+  # SDL leaves D-Bus out without a word when libdbus-1-dev is missing; the file chooser would
+  # then never be the desktop's.
+  grep -q org.freedesktop.portal.FileChooser "$prefix/lib/libSDL3.so" \
+    || fail "SDL3 was built without D-Bus (is libdbus-1-dev installed?)"
+  build_one "$work" libsdl3-ttf "$SDL3_TTF_VERSION" "$prefix" "${SDL3_TTF_OPTIONS[@]}"
+  build_one "$work" md4c "$MD4C_VERSION" "$prefix" "${MD4C_OPTIONS[@]}"
   echo "$digest" > "$prefix/.complete"
   step "dependencies installed in $prefix"
   echo "prefix: $prefix"

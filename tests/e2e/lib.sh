@@ -14,6 +14,12 @@ export SDL_VIDEO_DRIVER=x11
 export SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
 # Full stacks on allocation, so leaks inside the GL libraries are matched by the suppressions.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+# SDL speaks D-Bus (the desktop's file chooser is a portal on the session bus). Left alone it
+# would reach the caller's desktop session, or autolaunch a bus of its own. A test sees no session
+# bus unless it runs one itself inside dbus-run-session and says so (QUILLUM_E2E_SESSION_BUS=1).
+if [ "${QUILLUM_E2E_SESSION_BUS:-0}" != 1 ]; then
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
+fi
 APP_PID=""
 APP_WINDOW=""
 OWNER_PIDS=()

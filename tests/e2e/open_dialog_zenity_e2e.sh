@@ -1,10 +1,11 @@
-# Ctrl+O with the real zenity, as the setup installs it: a path typed into the file chooser
-# opens as a tab; a cancelled chooser opens nothing and logs nothing.
+# Ctrl+O where no desktop portal runs (the test has no session bus): the real zenity, as the
+# setup installs it, is the file chooser; a path typed into it opens as a tab; a cancelled
+# chooser opens nothing and logs nothing.
 source "$QUILLUM_E2E_LIB"
 command -v zenity >/dev/null || fail "zenity is missing: the setup installs it"
 
 cp "$QUILLUM_TEST_DATA"/a.md "$QUILLUM_TEST_DATA"/b.md "$E2E_TMP/"
-export SDL_FILE_DIALOG_DRIVER=zenity
+unset SDL_FILE_DIALOG_DRIVER
 
 # open_chooser: Ctrl+O, then waits for zenity's window and gives it the keyboard.
 open_chooser() {
