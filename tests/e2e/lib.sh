@@ -89,3 +89,46 @@ start_owner() {
     for _ in $(seq 50); do grep -q "owner ready" "$report" && return 0; sleep 0.1; done
     fail "the clipboard owner did not take the clipboard"
 }
+
+# wait_chooser_closed CLASS: waits up to 10 s until no window of the file chooser's CLASS shows.
+wait_chooser_closed() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --class "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    fail "the file chooser did not close"
+}
+
+# check_file_chooser CLASS: with a.md and b.md in the test's folder, and the caller's
+# open_chooser (Ctrl+O, then focus on the chooser), the file chooser of window class CLASS opens
+# a path typed into it (Ctrl+L) as a tab, and a cancelled chooser opens nothing and logs nothing.
+check_file_chooser() {
+    local class=$1
+    cd "$E2E_TMP"
+    start_app a.md
+    wait_title "Velmo - a.md"
+
+    open_chooser
+    xdotool key ctrl+l
+    sleep 0.3
+    xdotool type --delay 20 "$E2E_TMP/b.md"
+    sleep 0.3
+    xdotool key Return
+    wait_chooser_closed "$class"
+    wait_title "Velmo - b.md"
+
+    xdotool windowfocus --sync "$APP_WINDOW"
+    keys ctrl+Tab
+    wait_title "Velmo - a.md"
+
+    open_chooser
+    xdotool key Escape
+    wait_chooser_closed "$class"
+    sleep 0.5
+    wait_title "Velmo - a.md"
+    xdotool windowfocus --sync "$APP_WINDOW"
+    keys ctrl+Tab
+    wait_title "Velmo - b.md"   # still two tabs: the cancel added none
+    grep -q "open-file dialog" "$E2E_TMP/app.log" && fail "a cancelled chooser logged: $(cat "$E2E_TMP/app.log")"
+    return 0
+}

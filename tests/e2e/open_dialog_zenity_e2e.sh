@@ -16,41 +16,7 @@ open_chooser() {
     sleep 0.5
 }
 
-# wait_chooser_closed: waits up to 10 s for zenity's window to go away.
-wait_chooser_closed() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --class zenity >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    fail "the file chooser did not close"
-}
-
-cd "$E2E_TMP"
-start_app a.md
-wait_title "Velmo - a.md"
-
-open_chooser
-xdotool key ctrl+l
-sleep 0.3
-xdotool type --delay 20 "$E2E_TMP/b.md"
-sleep 0.3
-xdotool key Return
-wait_chooser_closed
-wait_title "Velmo - b.md"
-
-xdotool windowfocus --sync "$APP_WINDOW"
-keys ctrl+Tab
-wait_title "Velmo - a.md"
-
-open_chooser
-xdotool key Escape
-wait_chooser_closed
-sleep 0.5
-wait_title "Velmo - a.md"
-xdotool windowfocus --sync "$APP_WINDOW"
-keys ctrl+Tab
-wait_title "Velmo - b.md"   # still two tabs: the cancel added none
-grep -q "open-file dialog" "$E2E_TMP/app.log" && fail "a cancelled chooser logged: $(cat "$E2E_TMP/app.log")"
+check_file_chooser zenity
 
 keys Escape
 wait_exit 0
