@@ -281,12 +281,7 @@ void EditorView::moveGlyph(TextBuffer& buffer, bool forward, bool extend) {
     }
     buffer.cursorColumn = forward ? glyphWidths.nextGlyph(line, buffer.cursorColumn)
                                   : glyphWidths.previousGlyph(line, buffer.cursorColumn);
-    if (!extend) {
-        buffer.anchorLine = buffer.cursorLine;
-        buffer.anchorColumn = buffer.cursorColumn;
-    }
-    buffer.preferredColumn = -1;
-    buffer.preferredX = -1;
+    buffer.finishMove(extend);
 }
 
 bool EditorView::overScrollbar(const SDL_FRect& rect, float x, float y) const {
@@ -426,12 +421,7 @@ void EditorView::pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, flo
     buffer.cursorLine = p.line;
     buffer.cursorColumn = p.column;
     buffer.clampCursor();
-    if (!(SDL_GetModState() & SDL_KMOD_SHIFT)) {
-        buffer.anchorLine = buffer.cursorLine;
-        buffer.anchorColumn = buffer.cursorColumn;
-    }
-    buffer.preferredColumn = -1;
-    buffer.preferredX = -1;
+    buffer.finishMove((SDL_GetModState() & SDL_KMOD_SHIFT) != 0);
     dragSelecting = true;
 }
 
@@ -439,14 +429,6 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
                            const SDL_FRect& rect) {
     const bool ctrl = key.mod & SDL_KMOD_CTRL;
     const bool shift = key.mod & SDL_KMOD_SHIFT;
-    const auto anchorFollows = [&] {
-        if (!shift) {
-            buffer.anchorLine = buffer.cursorLine;
-            buffer.anchorColumn = buffer.cursorColumn;
-        }
-        buffer.preferredColumn = -1;
-        buffer.preferredX = -1;
-    };
     switch (key.key) {
     case SDLK_BACKSPACE: buffer.backspace(); return true;
     case SDLK_TAB:
@@ -502,12 +484,12 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
     case SDLK_HOME:
         if (ctrl) buffer.cursorLine = 0;
         buffer.cursorColumn = 0;
-        anchorFollows();
+        buffer.finishMove(shift);
         return false;
     case SDLK_END:
         if (ctrl) buffer.cursorLine = static_cast<int32_t>(buffer.lines.size()) - 1;
         buffer.cursorColumn = length(buffer.lines[buffer.cursorLine]);
-        anchorFollows();
+        buffer.finishMove(shift);
         return false;
     case SDLK_PAGEUP:
     case SDLK_PAGEDOWN:

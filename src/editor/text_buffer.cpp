@@ -204,10 +204,7 @@ void TextBuffer::moveChar(bool forward, bool extend) {
         selectionBounds(startLine, startColumn, endLine, endColumn);
         cursorLine = forward ? endLine : startLine;
         cursorColumn = forward ? endColumn : startColumn;
-        anchorLine = cursorLine;
-        anchorColumn = cursorColumn;
-        preferredColumn = -1;
-        preferredX = -1;
+        finishMove(false);
         return;
     }
     const std::string& line = lines[cursorLine];
@@ -226,6 +223,10 @@ void TextBuffer::moveChar(bool forward, bool extend) {
             cursorColumn = length(lines[cursorLine]);
         }
     }
+    finishMove(extend);
+}
+
+void TextBuffer::finishMove(bool extend) {
     if (!extend) {
         anchorLine = cursorLine;
         anchorColumn = cursorColumn;
@@ -241,10 +242,9 @@ void TextBuffer::moveWord(bool forward, bool extend) {
             if (!extend && hasSelection()) {
                 int32_t startLine, startColumn, endLine, endColumn;
                 selectionBounds(startLine, startColumn, endLine, endColumn);
-                cursorLine = anchorLine = endLine;
-                cursorColumn = anchorColumn = endColumn;
-                preferredColumn = -1;
-                preferredX = -1;
+                cursorLine = endLine;
+                cursorColumn = endColumn;
+                finishMove(false);
                 return;
             }
             if (cursorLine + 1 < static_cast<int32_t>(lines.size())) {
@@ -271,12 +271,7 @@ void TextBuffer::moveWord(bool forward, bool extend) {
             i = previousCharacter(line, i);
         cursorColumn = i;
     }
-    if (!extend) {
-        anchorLine = cursorLine;
-        anchorColumn = cursorColumn;
-    }
-    preferredColumn = -1;
-    preferredX = -1;
+    finishMove(extend);
 }
 
 void TextBuffer::moveLines(bool down, int count, bool extend) {

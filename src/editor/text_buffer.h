@@ -35,6 +35,9 @@ public:
     void moveChar(bool forward, bool extend);
     void moveWord(bool forward, bool extend);
     void moveLines(bool down, int count, bool extend);
+    // After the cursor was placed by a move other than Up/Down: the anchor follows it unless the
+    // selection is extended, and the column kept for vertical moves is forgotten.
+    void finishMove(bool extend);
 
     bool hasSelection() const { return cursorLine != anchorLine || cursorColumn != anchorColumn; }
     std::string selectedText() const;
