@@ -320,19 +320,23 @@ void TextBuffer::pushSnapshot(std::vector<UndoSnapshot>& stack, size_t& stackMem
     stackMemory += memory;
 }
 
-// Keeps the history within its memory limit: the oldest undo steps go first, then the redo
-// steps farthest from the text; the newest step on each stack stays, however large.
+// Keeps the history within its memory limit. The oldest undo steps go first, then the redo steps
+// nearest the text, so that redo jumps over them to a text that did exist. The newest text, the
+// redo step farthest away, always stays, and so does the newest undo step when nothing was
+// undone: what is left above the limit is never more than that one step.
 void TextBuffer::trimHistory() {
-    const auto trim = [this](std::vector<UndoSnapshot>& stack, size_t& memory) {
-        size_t dropped = 0;
-        while (undoMemory + redoMemory > historyMemoryLimit && stack.size() - dropped > 1) {
-            memory -= stack[dropped].memory;
-            ++dropped;
-        }
-        stack.erase(stack.begin(), stack.begin() + static_cast<std::ptrdiff_t>(dropped));
-    };
-    trim(undoStack, undoMemory);
-    trim(redoStack, redoMemory);
+    const auto over = [this] { return undoMemory + redoMemory > historyMemoryLimit; };
+    const size_t keptUndo = redoStack.empty() ? 1 : 0;
+    size_t dropped = 0;
+    while (over() && undoStack.size() - dropped > keptUndo) {
+        undoMemory -= undoStack[dropped].memory;
+        ++dropped;
+    }
+    undoStack.erase(undoStack.begin(), undoStack.begin() + static_cast<std::ptrdiff_t>(dropped));
+    while (over() && redoStack.size() > 1) {
+        redoMemory -= redoStack.back().memory;
+        redoStack.pop_back();
+    }
 }
 
 void TextBuffer::pushUndo() {

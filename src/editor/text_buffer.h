@@ -64,7 +64,8 @@ public:
     std::vector<UndoSnapshot> redoStack;
     int32_t typingMarkLine = -1;
     int32_t typingMarkColumn = -1;
-    // Beyond it the oldest undo steps go first; the newest step is always kept.
+    // Beyond it the oldest undo steps go first, then the redo steps nearest the text; the newest
+    // text is always kept.
     size_t historyMemoryLimit = defaultHistoryMemoryLimit;
 
 private:

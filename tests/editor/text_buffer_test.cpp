@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -473,6 +474,71 @@ TEST(TextBufferTest, HistoryCountsTheRedoStepsToo) {
     b.redo();
     b.redo();
     EXPECT_EQ(b.text(), states[4]) << "redo reaches the pasted text again";
+}
+
+// Under a memory limit that just holds the steps made, undoing all of them puts larger texts on
+// the redo stack than the limit holds. Redoing everything must still end at exactly the newest
+// text, every undo and redo gives a text that existed, and the history never stays above the
+// limit by more than one snapshot.
+TEST(TextBufferTest, TrimmedHistoryKeepsTheNewestText) {
+    const auto historyMemory = [](const TextBuffer& b) {
+        size_t memory = 0;
+        for (const UndoSnapshot& s : b.undoStack) memory += s.memory;
+        for (const UndoSnapshot& s : b.redoStack) memory += s.memory;
+        return memory;
+    };
+    const auto largest = [](const TextBuffer& b) {
+        size_t memory = 0;
+        for (const UndoSnapshot& s : b.undoStack) memory = std::max(memory, s.memory);
+        for (const UndoSnapshot& s : b.redoStack) memory = std::max(memory, s.memory);
+        return memory;
+    };
+    std::string block;
+    for (int i = 0; i < 50; ++i) block += std::string(60, 'p') + "\n";
+    struct Case {
+        const char* name;
+        std::string start;
+        std::function<void(TextBuffer&)> edit; // one step that grows the text
+        int steps;
+        bool oneByte; // a limit of one byte, else the memory of the steps made
+    };
+    const Case cases[] = {
+        {"pastes on a document", block, [&](TextBuffer& b) { b.insertText(block); }, 3, false},
+        {"many pastes", block, [&](TextBuffer& b) { b.insertText(block); }, 12, false},
+        {"Return on an empty text", "", [](TextBuffer& b) { b.newLine(); }, 4, false},
+        {"Return under a one-byte limit", "", [](TextBuffer& b) { b.newLine(); }, 4, true},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b;
+        b.setText(c.start);
+        std::vector<std::string> texts{b.text()};
+        for (int i = 0; i < c.steps; ++i) {
+            c.edit(b);
+            texts.push_back(b.text());
+        }
+        ASSERT_EQ(b.undoStack.size(), static_cast<size_t>(c.steps)) << c.name;
+        const size_t limit = c.oneByte ? 1 : historyMemory(b);
+        b.historyMemoryLimit = limit;
+        const std::string newest = texts.back();
+        const auto existed = [&](const std::string& text) {
+            return std::find(texts.begin(), texts.end(), text) != texts.end();
+        };
+        for (int i = 0; i <= c.steps; ++i) {
+            b.undo();
+            EXPECT_TRUE(existed(b.text())) << c.name << ", undo " << i;
+            EXPECT_LE(historyMemory(b), limit + largest(b)) << c.name << ", undo " << i;
+        }
+        for (int i = 0; i <= c.steps; ++i) {
+            b.redo();
+            EXPECT_TRUE(existed(b.text())) << c.name << ", redo " << i;
+            EXPECT_LE(historyMemory(b), limit + largest(b)) << c.name << ", redo " << i;
+        }
+        EXPECT_EQ(b.text(), newest) << c.name << ": redo reaches the newest text";
+        // Half way back and forward again.
+        for (int i = 0; i < c.steps / 2; ++i) b.undo();
+        while (!b.redoStack.empty()) b.redo();
+        EXPECT_EQ(b.text(), newest) << c.name << ": again";
+    }
 }
 
 TEST(TextBufferTest, ClampCursor) {
