@@ -7,9 +7,16 @@
 
 namespace {
 
-// The part after the last slash or backslash; the whole path when it has neither.
+// Where folders end: only Windows takes a backslash for one; elsewhere it can be part of a name.
+#ifdef _WIN32
+const char* const folderSeparators = "/\\";
+#else
+const char* const folderSeparators = "/";
+#endif
+
+// The part after the last folder separator; the whole path when it has none.
 std::string displayName(const std::string& path) {
-    const size_t cut = path.find_last_of("/\\");
+    const size_t cut = path.find_last_of(folderSeparators);
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 

@@ -341,6 +341,27 @@ TEST_F(RecentFilesTest, NamesThatAreNotUtf8GiveJsonLines) {
     }
 }
 
+// Only the slash separates folders here: a backslash is part of the file's name, in the title
+// and in the log.
+TEST_F(RecentFilesTest, ABackslashIsPartOfTheName) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    for (const std::string name : {"a\\b.md", "\\lead.md", "end\\"}) {
+        writeFile(docs / name, "# x\n");
+        app.openDocument((docs / name).string());
+        ASSERT_FALSE(app.documents.empty());
+        EXPECT_EQ(app.documents.back().name, name);
+        EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - " + name);
+        const std::vector<std::string> lines = splitLines(readFile(log));
+        ASSERT_FALSE(lines.empty());
+        const auto members = parseJsonLine(lines.back());
+        ASSERT_TRUE(members.has_value());
+        ASSERT_EQ(members->size(), 4u);
+        EXPECT_EQ((*members)[2], std::make_pair(std::string("title"), name));
+    }
+}
+
 TEST_F(RecentFilesTest, NothingIsLoggedForWhatCannotBeRecorded) {
     appendRecentFile((docs / "missing.md").string(), "missing.md");
     appendRecentFile(docs.string(), "docs");
