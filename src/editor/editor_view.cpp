@@ -45,7 +45,9 @@ std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const Glyp
     std::vector<int32_t> starts{0};
     const float limit = static_cast<float>(width) + wrapSlack;
     int32_t start = 0, candidate = -1;
+    // Only the first row can begin with zero-width characters: a cut never comes before one.
     float x = 0;
+    widths.rowLead(line, 0, x);
     int32_t i = 0;
     while (i < length(line)) {
         int32_t next = i;
@@ -199,7 +201,9 @@ int32_t EditorView::visualLineOf(int32_t line, int32_t column) const {
 }
 
 float EditorView::xBetween(const LineLayout& layout, int32_t from, int32_t to) const {
-    return glyphWidths.span(layout.line, from, to) * characterWidth();
+    float lead = 0;
+    if (to > from) glyphWidths.rowLead(layout.line, from, lead);
+    return (lead + glyphWidths.span(layout.line, from, to)) * characterWidth();
 }
 
 TextPosition EditorView::positionAt(int32_t visualLine, float x) const {
@@ -212,8 +216,19 @@ TextPosition EditorView::positionAt(int32_t visualLine, float x) const {
             if (layout.segmentStarts.empty()) return {static_cast<int32_t>(i), 0};
             const int32_t start = layout.segmentStarts[v];
             const int32_t end = segmentEnd(layout, v);
+            const float cells = x / characterWidth();
+            float lead = 0;
+            const int32_t afterLead = glyphWidths.rowLead(layout.line, start, lead);
+            if (lead > 0) {
+                // The row's own base is a glyph too: the caret goes before or after it.
+                const int32_t column = cells < lead / 2
+                                           ? start
+                                           : glyphWidths.columnAt(layout.line, afterLead, end,
+                                                                  cells - lead);
+                return {static_cast<int32_t>(i), column};
+            }
             return {static_cast<int32_t>(i),
-                    glyphWidths.columnAt(layout.line, start, end, x / characterWidth())};
+                    glyphWidths.columnAt(layout.line, start, end, cells)};
         }
         v -= segments;
     }
@@ -264,6 +279,27 @@ void EditorView::moveVertical(TextBuffer& buffer, bool down, bool extend) {
         buffer.cursorColumn = p.column;
         buffer.clampCursor();
     }
+    if (!extend) {
+        buffer.anchorLine = buffer.cursorLine;
+        buffer.anchorColumn = buffer.cursorColumn;
+    }
+}
+
+void EditorView::moveWord(TextBuffer& buffer, bool forward, bool extend) {
+    buffer.moveWord(forward, extend);
+    const std::string& line = buffer.lines[buffer.cursorLine];
+    // Words are judged by bytes; the marks and selectors drawn on a punctuation character are
+    // not ASCII and would count as a word of their own.
+    buffer.cursorColumn = forward ? glyphWidths.glyphEnd(line, buffer.cursorColumn)
+                                  : glyphWidths.glyphStart(line, buffer.cursorColumn);
+    buffer.finishMove(extend);
+}
+
+void EditorView::movePage(TextBuffer& buffer, bool down, const SDL_FRect& rect, bool extend) {
+    buffer.moveLines(down, linesPerPage(rect), extend);
+    // The kept column counts code points, which can end between a character and its marks.
+    buffer.cursorColumn =
+        glyphWidths.nearestGlyphBoundary(buffer.lines[buffer.cursorLine], buffer.cursorColumn);
     if (!extend) {
         buffer.anchorLine = buffer.cursorLine;
         buffer.anchorColumn = buffer.cursorColumn;
@@ -451,6 +487,7 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         buffer.anchorLine = buffer.anchorColumn = 0;
         buffer.cursorLine = static_cast<int32_t>(buffer.lines.size()) - 1;
         buffer.cursorColumn = length(buffer.lines.back());
+        buffer.finishMove(true); // the anchor stays at the start; the kept column goes
         return false;
     case SDLK_C:
         if (ctrl && buffer.hasSelection()) SDL_SetClipboardText(buffer.selectedText().c_str());
@@ -493,12 +530,12 @@ bool EditorView::handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer,
         return false;
     case SDLK_PAGEUP:
     case SDLK_PAGEDOWN:
-        buffer.moveLines(key.key == SDLK_PAGEDOWN, linesPerPage(rect), shift);
+        movePage(buffer, key.key == SDLK_PAGEDOWN, rect, shift);
         return false;
     case SDLK_LEFT:
     case SDLK_RIGHT:
         if (ctrl)
-            buffer.moveWord(key.key == SDLK_RIGHT, shift);
+            moveWord(buffer, key.key == SDLK_RIGHT, shift);
         else
             moveGlyph(buffer, key.key == SDLK_RIGHT, shift);
         return false;

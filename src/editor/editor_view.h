@@ -60,7 +60,8 @@ public:
     int32_t visualLineOf(int32_t line, int32_t column) const;
     // The place on a visual line nearest to `x` pixels from the text's left edge.
     TextPosition positionAt(int32_t visualLine, float x) const;
-    // The drawn width, in pixels, of a line's text between two byte offsets.
+    // The drawn width, in pixels, of a line's text from the start of one of its rows to an
+    // offset in that row.
     float xBetween(const LineLayout& layout, int32_t from, int32_t to) const;
     void ensureCursorVisible(TextBuffer& buffer, const SDL_FRect& rect);
     void moveVertical(TextBuffer& buffer, bool down, bool extend);
@@ -68,6 +69,10 @@ public:
     // the caret never stops inside it; across a line end, and when collapsing a selection, as
     // TextBuffer::moveChar does.
     void moveGlyph(TextBuffer& buffer, bool forward, bool extend);
+    // Ctrl+Left and Ctrl+Right: TextBuffer::moveWord, ending where a glyph begins or ends.
+    void moveWord(TextBuffer& buffer, bool forward, bool extend);
+    // PageUp and PageDown: TextBuffer::moveLines by a page, ending where a glyph begins or ends.
+    void movePage(TextBuffer& buffer, bool down, const SDL_FRect& rect, bool extend);
     bool overScrollbar(const SDL_FRect& rect, float x, float y) const;
 
     FontHandle font;

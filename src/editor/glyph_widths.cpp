@@ -23,6 +23,7 @@ constexpr int typographicSpaceRun = 64;
 void GlyphWidths::setFont(TTF_Font* newFont) {
     font = newFont;
     widths.clear();
+    leads.clear();
     cellPixels = 0;
     int h = 0;
     if (font) TTF_GetStringSize(font, "0", 1, &cellPixels, &h);
@@ -133,4 +134,55 @@ int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) cons
         j = previous;
     }
     return 0;
+}
+
+bool GlyphWidths::isGlyphBoundary(const std::string& line, int32_t offset) const {
+    const int32_t end = length(line);
+    if (offset <= 0 || offset >= end) return true;
+    int32_t next = offset;
+    // Zero-width characters that start the line go with its first glyph.
+    return widthAt(line, offset, next) > 0 && offset > pastZeroWidth(line, 0, end);
+}
+
+int32_t GlyphWidths::glyphStart(const std::string& line, int32_t offset) const {
+    offset = std::clamp(offset, 0, length(line));
+    return isGlyphBoundary(line, offset) ? offset : previousGlyph(line, offset);
+}
+
+int32_t GlyphWidths::glyphEnd(const std::string& line, int32_t offset) const {
+    const int32_t end = length(line);
+    offset = std::clamp(offset, 0, end);
+    if (isGlyphBoundary(line, offset)) return offset;
+    // Inside the first glyph the offset may lie before its drawn character; elsewhere only
+    // zero-width characters are left of the glyph.
+    return offset <= pastZeroWidth(line, 0, end) ? nextGlyph(line, offset)
+                                                 : pastZeroWidth(line, offset, end);
+}
+
+int32_t GlyphWidths::nearestGlyphBoundary(const std::string& line, int32_t offset) const {
+    const int32_t start = glyphStart(line, offset);
+    const int32_t end = glyphEnd(line, offset);
+    if (start == end) return start;
+    return span(line, start, offset) <= span(line, offset, end) ? start : end;
+}
+
+int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& cells) const {
+    cells = 0;
+    const int32_t end = length(line);
+    rowStart = std::clamp(rowStart, 0, end);
+    const int32_t after = pastZeroWidth(line, rowStart, end);
+    if (after == rowStart || !font || cellPixels < 1) return after;
+    std::string run = line.substr(rowStart, after - rowStart);
+    const auto known = leads.find(run);
+    if (known != leads.end()) {
+        cells = known->second;
+        return after;
+    }
+    // Measured before a "0", as the row goes on with a glyph of its own.
+    const std::string text = run + "0";
+    int w = 0, h = 0;
+    if (TTF_GetStringSize(font, text.data(), text.size(), &w, &h))
+        cells = static_cast<float>(std::max(0, w - cellPixels)) / static_cast<float>(cellPixels);
+    leads.emplace(std::move(run), cells);
+    return after;
 }

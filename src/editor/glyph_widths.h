@@ -37,15 +37,28 @@ public:
     // where they are drawn. Each stays at its end of the line.
     int32_t nextGlyph(const std::string& line, int32_t offset) const;
     int32_t previousGlyph(const std::string& line, int32_t offset) const;
+    // The start and the end of the glyph that holds `offset`; `offset` itself where one glyph
+    // ends and the next begins.
+    int32_t glyphStart(const std::string& line, int32_t offset) const;
+    int32_t glyphEnd(const std::string& line, int32_t offset) const;
+    // Of the start and the end of the glyph that holds `offset`, the one drawn nearer to it.
+    int32_t nearestGlyphBoundary(const std::string& line, int32_t offset) const;
+    // Zero-width characters that begin a row have nothing to be drawn on, so the shaper gives
+    // them a base of its own (a dotted circle), which takes room. `cells` receives that room (0
+    // when the row does not begin with them); the result is the offset after them.
+    int32_t rowLead(const std::string& line, int32_t rowStart, float& cells) const;
 
 private:
     float widthOf(uint32_t codePoint) const;
     // The first offset from `offset` on (up to `end`) that does not start a zero-width character.
     int32_t pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const;
     float measure(uint32_t codePoint) const;
+    bool isGlyphBoundary(const std::string& line, int32_t offset) const;
 
     TTF_Font* font = nullptr;
     int cellPixels = 0;
     // Filled lazily by the const queries: a cache of what the font draws.
     mutable std::unordered_map<uint32_t, float> widths;
+    // The room of each run of zero-width characters met at the start of a row, by its bytes.
+    mutable std::unordered_map<std::string, float> leads;
 };

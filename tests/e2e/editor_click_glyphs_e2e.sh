@@ -2,8 +2,10 @@
 # variation selector, a combining accent, a zero-width space), and on the "e" of "end" after
 # Hebrew and Arabic, which the font draws as one box per letter and point; types "!" after each.
 # Then steps with Right over a sign with its selector and a flag with its tag characters, types
-# after each, and deletes a decomposed accented letter. Saves, and checks that every "!" landed
-# after the glyph that was clicked or stepped over and that nothing of the deleted letter is left.
+# after each, and deletes a decomposed accented letter. Last, PageDown from column 1 of "abc" onto
+# a line of decomposed accented letters, where the kept column falls between the first letter and
+# its accent, and types there. Saves, and checks that every "!" landed after the glyph that was
+# clicked, stepped over or paged onto, and that nothing of the deleted letter is left.
 source "$QUILLUM_E2E_LIB"
 
 # As UTF-8 bytes: $'\u…' depends on the locale, and the test may run without one.
@@ -17,8 +19,10 @@ flag=$'\xf0\x9f\x8f\xb4\xf3\xa0\x81\xa7\xf3\xa0\x81\xa2\xf3\xa0\x81\xb3'
 flag+=$'\xf3\xa0\x81\xa3\xf3\xa0\x81\xb4\xf3\xa0\x81\xbf'
 lines=("$warning Warning" "cafe$accent ok" "foo${zwsp}bar" "$heart x"
     "arabic $marhaba $bilalam end" "hebrew $pointed $olam end" "$shalom $olam end"
-    "$warning Home" "$flag Home" "cafe$accent Delete")
+    "$warning Home" "$flag Home" "cafe$accent Delete" "abc" "e${accent}e${accent}e${accent}")
 printf '%s\n' "${lines[@]}" > "$E2E_TMP/glyphs.md"
+# No line end after the last line, so that its line is the last, where PageDown stops.
+truncate -s -1 "$E2E_TMP/glyphs.md"
 cd "$E2E_TMP"
 start_app -e glyphs.md
 wait_title "Velmo - glyphs.md  [editor]"
@@ -42,15 +46,18 @@ done
 # Delete on the "e" takes its accent too.
 click_at $((text_x + 3 * cell + 2)) $((row0 + 9 * row + row / 2))
 keys Delete
+click_at $((text_x + cell + 2)) $((row0 + 10 * row + row / 2))
+keys Page_Down
+type_text "!"
 wait_title "Velmo - glyphs.md *  [editor]"
 screenshot "$E2E_TMP/glyphs.png"
 keys ctrl+s
 wait_title "Velmo - glyphs.md  [editor]"
 expected=$(printf '%s\n' "$warning Warning!" "cafe$accent ok!" "foo${zwsp}bar!" "$heart x!" \
     "arabic $marhaba $bilalam e!nd" "hebrew $pointed $olam e!nd" "$shalom $olam e!nd" \
-    "$warning! Home" "$flag! Home" "caf Delete")
+    "$warning! Home" "$flag! Home" "caf Delete" "abc" "e${accent}!e${accent}e${accent}")
 actual=$(cat "$E2E_TMP/glyphs.md")
-[ "$actual" = "$expected" ] || fail "saved text differs: $(printf '%s' "$actual" | od -c | head)"
+[ "$actual" = "$expected" ] || fail "saved text differs: $(printf "%s" "$actual" | tail -n 3 | od -c)"
 keys Escape
 wait_title "Velmo - glyphs.md"
 keys Escape

@@ -661,6 +661,9 @@ const DrawnLine unevenLines[] = {
     {"pointed Hebrew after Latin", "hebrew " + shalomPointed + " " + olam + " end", 0},
     {"Arabic after Latin", "arabic " + marhaba + " " + bilalam + " end", 0},
     {"a line starting with Arabic", marhaba + " " + bilalam + " end", 0},
+    {"a row led by a combining mark", "\xCC\x81xyz", 0},
+    {"a row led by a zero-width space", "\xE2\x80\x8Bxyz", 0},
+    {"a row led by two marks", "\xCC\x81\xCC\x82x y", 0},
 };
 
 // Where SDL3_ttf draws the character after `prefix`: the width of the prefix followed by "0",
@@ -807,6 +810,7 @@ TEST_F(EditorViewTest, SelectionEndsWhereTheDrawnTextEnds) {
         "cafe\xCC\x81 ok",
         "\xE2\x9A\xA0\xEF\xB8\x8F Warning",
         "a\xE2\x80\x83\xE2\x80\x8A" "b",
+        "\xCC\x81xyz",
     };
     const SDL_FRect pane{0, 0, 600, 200};
     const auto isHighlight = [&](SDL_Color c) {
@@ -996,4 +1000,161 @@ TEST_F(EditorViewTest, DeleteTakesTheWholeGlyphAndBackspaceOneCodePoint) {
         view.handleEvent(keyDown(SDLK_Z, SDL_KMOD_LCTRL), b, pane);
         EXPECT_EQ(b.text(), c.line + "\nnext") << c.name << ": one undo brings it back";
     }
+}
+
+namespace {
+
+const std::string keycapHash = "#\xEF\xB8\x8F\xE2\x83\xA3"; // # U+FE0F U+20E3
+const std::string womanTechnologist = // woman, zero-width joiner, laptop
+    "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB";
+
+// Glyphs that hold more than one code point, each with its first drawn glyph: all of it, but
+// for a joined sequence only the woman and the joiner, which the font draws apart from the
+// laptop, and for the keycap the "#" with its selector: the font draws the enclosing keycap as a
+// box of its own.
+struct GlyphCase {
+    const char* name;
+    std::string glyph;
+    std::string first;
+};
+
+const GlyphCase glyphCases[] = {
+    {"decomposed e acute", "e\xCC\x81", "e\xCC\x81"},
+    {"red heart", redHeart, redHeart},
+    {"keycap", keycapHash, "#\xEF\xB8\x8F"},
+    {"joined sequence", womanTechnologist, "\xF0\x9F\x91\xA9\xE2\x80\x8D"},
+    {"punctuation with a mark", "*\xCC\x81", "*\xCC\x81"},
+};
+
+} // namespace
+
+// PageUp and PageDown keep a column in code points, which on the target line can fall between a
+// character and what is drawn on it: the caret goes to the glyph's end, with and without Shift,
+// and typed text or Delete never splits the glyph.
+TEST_F(EditorViewTest, PageMovesEndBetweenGlyphs) {
+    const SDL_FRect pane{0, 0, 600, 200};
+    const SDL_Event typed = textInput("!");
+    for (const GlyphCase& g : glyphCases) {
+        const std::string glyphLine = g.glyph + "yz";
+        const std::string rest = glyphLine.substr(g.first.size());
+        struct Move {
+            const char* name;
+            std::string text; // the caret starts at column 1 of the other line
+            SDL_Keycode key;
+            SDL_Keymod mod;
+            std::string typedText, deletedText;
+        };
+        // Delete removes the glyph after the caret: "y", or the laptop of the joined sequence.
+        const std::string deleted = g.first + (rest.rfind("yz", 0) == 0 ? "z" : "yz");
+        const Move moves[] = {
+            {"PageDown", "abc\n" + glyphLine, SDLK_PAGEDOWN, SDL_KMOD_NONE,
+             "abc\n" + g.first + "!" + rest, "abc\n" + deleted},
+            {"PageUp", glyphLine + "\nabc", SDLK_PAGEUP, SDL_KMOD_NONE,
+             g.first + "!" + rest + "\nabc", deleted + "\nabc"},
+            {"Shift+PageDown", "abc\n" + glyphLine, SDLK_PAGEDOWN, SDL_KMOD_LSHIFT,
+             "a!" + rest, "a" + rest},
+            {"Shift+PageUp", glyphLine + "\nabc", SDLK_PAGEUP, SDL_KMOD_LSHIFT,
+             g.first + "!bc", g.first + "bc"},
+        };
+        for (const Move& m : moves) {
+            for (const bool typing : {true, false}) {
+                TextBuffer b = bufferOf(m.text);
+                view.resetCache();
+                const int32_t from = m.key == SDLK_PAGEDOWN ? 0 : 1;
+                b.cursorLine = b.anchorLine = from;
+                b.cursorColumn = b.anchorColumn = 1;
+                view.handleEvent(keyDown(m.key, m.mod), b, pane);
+                EXPECT_EQ(b.cursorColumn, static_cast<int32_t>(g.first.size()))
+                    << g.name << ", " << m.name;
+                if (typing)
+                    view.handleEvent(typed, b, pane);
+                else
+                    view.handleEvent(keyDown(SDLK_DELETE), b, pane);
+                EXPECT_EQ(b.text(), typing ? m.typedText : m.deletedText)
+                    << g.name << ", " << m.name << (typing ? ", typed" : ", Delete");
+            }
+        }
+    }
+}
+
+// Word moves judge words by bytes; they still end where a glyph begins or ends, also when the
+// glyph is a punctuation character with marks or selectors drawn on it.
+TEST_F(EditorViewTest, WordMovesEndBetweenGlyphs) {
+    const SDL_FRect pane{0, 0, 600, 200};
+    const SDL_Event ctrlLeft = keyDown(SDLK_LEFT, SDL_KMOD_LCTRL);
+    const SDL_Event ctrlRight = keyDown(SDLK_RIGHT, SDL_KMOD_LCTRL);
+    for (const GlyphCase& g : glyphCases) {
+        const std::string line = "ab " + g.glyph + "y cd";
+        const std::string afterFirst = line.substr(3 + g.first.size());
+        for (const bool typing : {true, false}) {
+            TextBuffer b = bufferOf(line);
+            view.resetCache();
+            view.handleEvent(keyDown(SDLK_END), b, pane);
+            view.handleEvent(ctrlLeft, b, pane);
+            view.handleEvent(ctrlLeft, b, pane);
+            EXPECT_EQ(b.cursorColumn, 3) << g.name << ": Ctrl+Left";
+            if (typing)
+                view.handleEvent(textInput("!"), b, pane);
+            else
+                view.handleEvent(keyDown(SDLK_DELETE), b, pane);
+            EXPECT_EQ(b.text(), typing ? "ab !" + g.glyph + "y cd" : "ab " + afterFirst)
+                << g.name << (typing ? ", typed" : ", Delete");
+        }
+        TextBuffer b = bufferOf(line);
+        view.resetCache();
+        view.handleEvent(ctrlRight, b, pane);
+        view.handleEvent(ctrlRight, b, pane);
+        view.handleEvent(textInput("!"), b, pane);
+        EXPECT_EQ(b.text(), "ab " + g.glyph + "y! cd") << g.name << ": Ctrl+Right";
+        view.handleEvent(keyDown(SDLK_LEFT, SDL_KMOD_LCTRL | SDL_KMOD_LSHIFT), b, pane);
+        EXPECT_EQ(b.selectedText(), g.glyph + "y!") << g.name << ": Ctrl+Shift+Left";
+    }
+}
+
+// Select all, like every move but Up and Down, forgets the column that Up and Down keep.
+TEST_F(EditorViewTest, SelectAllForgetsTheKeptColumn) {
+    const SDL_FRect pane{0, 0, 600, 200};
+    TextBuffer b = bufferOf("abcdefgh\nabcdefgh\nxy");
+    view.handleEvent(keyDown(SDLK_HOME, SDL_KMOD_LCTRL), b, pane);
+    for (int i = 0; i < 5; ++i) view.handleEvent(keyDown(SDLK_RIGHT), b, pane);
+    view.handleEvent(keyDown(SDLK_DOWN), b, pane);
+    view.handleEvent(keyDown(SDLK_A, SDL_KMOD_LCTRL), b, pane);
+    EXPECT_EQ(b.selectedText(), "abcdefgh\nabcdefgh\nxy");
+    view.handleEvent(keyDown(SDLK_UP), b, pane);
+    view.handleEvent(textInput("!"), b, pane);
+    EXPECT_EQ(b.text(), "abcdefgh\nab!cdefgh\nxy");
+}
+
+// A row that begins with a combining mark is drawn with a base of the shaper's own in front, which
+// takes room: clicks land on the glyphs where they are drawn.
+TEST_F(EditorViewTest, ClicksOnARowLedByAMarkLandOnTheDrawnGlyph) {
+    const std::string mark = "\xCC\x81";
+    const std::string line = mark + "xyz";
+    const SDL_FRect pane{0, 0, 600, 200};
+    const char* const glyphs[] = {"x", "y", "z"};
+    for (int k = 0; k < 3; ++k) {
+        const std::string before = mark + std::string("xyz").substr(0, k);
+        for (const bool leftPart : {true, false}) {
+            TextBuffer b = bufferOf(line + "\nnext");
+            view.resetCache();
+            view.relayout(b, pane);
+            const float left = drawnX(view.font.get(), before);
+            const float right = drawnX(view.font.get(), before + glyphs[k]);
+            const float x = textX(b, pane) + (leftPart ? left + 2 : right - 2);
+            const float y = rowY(pane, 0, b) + 3;
+            view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
+            view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
+            view.handleEvent(textInput("!"), b, pane);
+            const size_t at = before.size() + (leftPart ? 0 : 1);
+            EXPECT_EQ(b.lines[0], line.substr(0, at) + "!" + line.substr(at))
+                << glyphs[k] << (leftPart ? ", left part" : ", right part");
+        }
+    }
+    // The base drawn for the mark takes room of its own.
+    TextBuffer b = bufferOf(line);
+    view.resetCache();
+    view.relayout(b, pane);
+    EXPECT_GT(drawnX(view.font.get(), mark), 0);
+    EXPECT_NEAR(view.xBetween(view.layouts[0], 0, static_cast<int32_t>(line.size())),
+                drawnX(view.font.get(), line), 1);
 }

@@ -144,3 +144,34 @@ TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
     EXPECT_EQ(widths.nextGlyph(line, 5), 5) << "at the end it stays";
     EXPECT_EQ(widths.previousGlyph(line, 0), 0) << "at the start it stays";
 }
+
+// Every offset of a line is taken to the start, the end and the nearer end of the glyph that
+// holds it; offsets where glyphs meet stay where they are.
+TEST(GlyphWidthsTest, GlyphStartEndAndNearestBoundary) {
+    GlyphWidths widths = knownWidths();
+    widths.remember(0x200B, 0);
+    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    struct Case {
+        const char* name;
+        std::string line;
+        int32_t offset, start, end, nearest;
+    };
+    const Case cases[] = {
+        {"a boundary", "ab" + acute + "c", 1, 1, 1, 1},
+        {"between a base and its mark", "ab" + acute + "c", 2, 1, 4, 4},
+        {"between two marks", "a" + acute + acute + "b", 3, 0, 5, 5},
+        {"between a sign and its selector", "\xE2\x9A\xA0" + selector + " x", 3, 0, 6, 6},
+        {"inside zero-width characters that start a line", zeroWidthSpace + acute + "ab", 3, 0,
+         6, 0},
+        {"after them, before the first base", zeroWidthSpace + acute + "ab", 5, 0, 6, 0},
+        {"the end of the first glyph", zeroWidthSpace + acute + "ab", 6, 6, 6, 6},
+        {"the start and the end of a line", "a" + acute, 0, 0, 0, 0},
+        {"the end of a line", "a" + acute, 3, 3, 3, 3},
+        {"nothing but zero-width characters", acute + zeroWidthSpace, 2, 0, 5, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(widths.glyphStart(c.line, c.offset), c.start) << c.name;
+        EXPECT_EQ(widths.glyphEnd(c.line, c.offset), c.end) << c.name;
+        EXPECT_EQ(widths.nearestGlyphBoundary(c.line, c.offset), c.nearest) << c.name;
+    }
+}
