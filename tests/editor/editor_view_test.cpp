@@ -781,6 +781,8 @@ TEST_F(EditorViewTest, WrapKeepsMarksWithTheirBases) {
         {"zero-width characters fill no cells",
          "ab\xE2\x80\x8B\xE2\x80\x8B\xE2\x80\x8B" "cdefgh" "\xEF\xB8\x8F" "ij",
          {0, 20}},
+        {"a mark that leads the line takes the room of its drawn base", "\xCC\x81" "abcdefgh",
+         {0, 9}},
     };
     for (const Case& c : cases) {
         TextBuffer b = bufferOf(c.line);
