@@ -10,12 +10,14 @@
 
 namespace {
 
-// Widths as the editor font draws them (9-pixel cells), set without opening it: a combining acute
-// and a variation selector at no width, an en quad at 7.5 pixels, an ideographic space at 15.
+// Widths as the editor font draws them (9-pixel cells), set without opening it: a combining
+// acute, a variation selector and a zero-width space at no width, an en quad at 7.5 pixels, an
+// ideographic space at 15.
 GlyphWidths knownWidths() {
     GlyphWidths widths;
     widths.remember(0x0301, 0);
     widths.remember(0xFE0F, 0);
+    widths.remember(0x200B, 0);
     widths.remember(0x2000, 7.5f / 9);
     widths.remember(0x3000, 15.0f / 9);
     return widths;
@@ -25,6 +27,7 @@ const std::string acute = "\xCC\x81"; // U+0301
 const std::string selector = "\xEF\xB8\x8F"; // U+FE0F
 const std::string enQuad = "\xE2\x80\x80"; // U+2000
 const std::string ideographicSpace = "\xE3\x80\x80"; // U+3000
+const std::string zeroWidthSpace = "\xE2\x80\x8B"; // U+200B
 
 } // namespace
 
@@ -101,9 +104,7 @@ TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
 // The stops of Right and Left: a character with the zero-width characters after it is one
 // glyph, and zero-width characters at the start of a line go with the first glyph drawn.
 TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
-    GlyphWidths widths = knownWidths();
-    widths.remember(0x200B, 0);
-    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    const GlyphWidths widths = knownWidths();
     struct Case {
         const char* name;
         std::string line;
@@ -148,9 +149,7 @@ TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
 // Every offset of a line is taken to the start, the end and the nearer end of the glyph that
 // holds it; offsets where glyphs meet stay where they are.
 TEST(GlyphWidthsTest, GlyphStartEndAndNearestBoundary) {
-    GlyphWidths widths = knownWidths();
-    widths.remember(0x200B, 0);
-    const std::string zeroWidthSpace = "\xE2\x80\x8B";
+    const GlyphWidths widths = knownWidths();
     struct Case {
         const char* name;
         std::string line;
