@@ -31,9 +31,10 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
   libxkbcommon-dev libxtst-dev libdbus-1-dev libfreetype-dev libharfbuzz-dev
-  # The end-to-end tests, with both file choosers: zenity, and the desktop's portal on a session
-  # bus of the test's own (dbus-run-session, dbus-send).
-  xvfb xauth xdotool imagemagick xclip x11-utils zenity
+  # The end-to-end tests, with other programs on the clipboard (xclip, xsel) and both file
+  # choosers: zenity, and the desktop's portal on a session bus of the test's own
+  # (dbus-run-session, dbus-send).
+  xvfb xauth xdotool imagemagick xclip xsel x11-utils zenity
   dbus-daemon dbus-bin xdg-desktop-portal xdg-desktop-portal-gtk
   fonts-jetbrains-mono
 )
