@@ -7,12 +7,6 @@
 source "$QUILLUM_E2E_LIB"
 cd "$E2E_TMP"
 
-# asked REPORT: waits until the owner of REPORT was asked for text.
-asked() {
-    for _ in $(seq 50); do grep -q "request UTF8_STRING" "$1" && return 0; sleep 0.1; done
-    fail "the paste did not ask the owner of $1"
-}
-
 printf 'BASE\n' > doc.md
 expected='BASE\n'
 start_app -e doc.md
@@ -21,17 +15,7 @@ keys ctrl+End
 round=0
 for time in current current current own; do
     round=$((round + 1))
-    start_owner old.out -s -t "$time" "OLD" 30
-    old=$OWNER_PID
-    keys ctrl+v
-    asked old.out
-    sleep 1.2
-    start_owner new.out -s "NEW" 30
-    keys ctrl+v
-    asked new.out
-    kill -USR1 "$old"
-    sleep 0.3
-    kill -USR1 "$OWNER_PID"
+    paste_over_late_answer -t "$time"
     wait_title "Velmo - doc.md *  [editor]"
     keys ctrl+s
     wait_title "Velmo - doc.md  [editor]"
@@ -39,7 +23,7 @@ for time in current current current own; do
     [ "$(cat doc.md; printf x)" = "$(printf '%b' "$expected")x" ] \
         || fail "round $round (answer time '$time'): saved '$(cat doc.md)'"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program died (round $round)"
-    kill "$old" "$OWNER_PID" 2>/dev/null || true
+    kill "$LATE_OWNER_PID" "$OWNER_PID" 2>/dev/null || true
 done
 keys Escape
 keys Escape

@@ -7,12 +7,6 @@ source "$QUILLUM_E2E_LIB"
 command -v xclip >/dev/null || fail "xclip is missing"
 cd "$E2E_TMP"
 
-# asked REPORT: waits until the owner of REPORT was asked for text.
-asked() {
-    for _ in $(seq 50); do grep -q "request UTF8_STRING" "$1" && return 0; sleep 0.1; done
-    fail "the paste did not ask the owner of $1"
-}
-
 # saved TEXT WHAT: after Ctrl+S, doc.md holds exactly TEXT (with \n escapes).
 saved() {
     keys ctrl+s
@@ -47,10 +41,10 @@ for case in "${cases[@]}"; do
     start
     start_owner old.out -d 0 "OLD" 30
     keys ctrl+v
-    asked old.out
+    wait_asked old.out
     start_owner new.out -m "$mode" -d "$delay" "NEW" 30
     keys ctrl+v
-    asked new.out
+    wait_asked new.out
     sleep 1.2
     saved "$expected" "$mode"
     got=$(timeout 5 xclip -selection clipboard -o 2>/dev/null) || got="-"
@@ -59,21 +53,10 @@ for case in "${cases[@]}"; do
     quit
 done
 
-# The first owner answers only when told to, so the first paste gives up after 1 s. Then a
-# second owner takes the clipboard, and while the next paste waits for its answer, the first
-# owner answers the first paste, late.
+# A late answer of the owner that a paste gave up on, while the next paste waits for the owner
+# that took the clipboard meanwhile.
 start
-start_owner old.out -s "OLD" 30
-old=$OWNER_PID
-keys ctrl+v
-asked old.out
-sleep 1.5
-start_owner new.out -s "NEW" 30
-keys ctrl+v
-asked new.out
-kill -USR1 "$old"
-sleep 0.2
-kill -USR1 "$OWNER_PID"
+paste_over_late_answer
 sleep 0.5
 saved "BASE\nNEW" "late answer"
 timeout 5 xclip -selection clipboard -o > got.txt &

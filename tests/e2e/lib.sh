@@ -90,6 +90,31 @@ start_owner() {
     fail "the clipboard owner did not take the clipboard"
 }
 
+# wait_asked REPORT: waits up to 5 s until the owner whose report is REPORT was asked for text.
+wait_asked() {
+    for _ in $(seq 50); do grep -q "request UTF8_STRING" "$1" && return 0; sleep 0.1; done
+    fail "the paste did not ask the owner of $1"
+}
+
+# paste_over_late_answer [OPTION...]: a first owner serves "OLD" (with the options given) and
+# answers only when told to, so a paste gives up on it after 1 s. A second owner then takes the
+# clipboard with "NEW", and while the next paste waits for its answer, the first owner answers
+# the first paste, late; then the second answers. Reports go to old.out and new.out; the
+# second owner's pid is left in OWNER_PID and the first's in LATE_OWNER_PID.
+paste_over_late_answer() {
+    start_owner old.out -s "$@" "OLD" 30
+    LATE_OWNER_PID=$OWNER_PID
+    keys ctrl+v
+    wait_asked old.out
+    sleep 1.2
+    start_owner new.out -s "NEW" 30
+    keys ctrl+v
+    wait_asked new.out
+    kill -USR1 "$LATE_OWNER_PID"
+    sleep 0.3
+    kill -USR1 "$OWNER_PID"
+}
+
 # wait_chooser_closed CLASS: waits up to 10 s until no window of the file chooser's CLASS shows.
 wait_chooser_closed() {
     for _ in $(seq 100); do
