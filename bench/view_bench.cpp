@@ -2,6 +2,8 @@
 // at 900 px and draws frames at its top and middle; reports the textures the layout holds.
 // Markdown files named on the command line are measured too: first layout, relayout at a new
 // width, relayout after equal blocks are set again (the editor's preview refresh), and a frame.
+// So are two generated documents of words too wide for their line: a list of 1000 long URLs, and
+// a paragraph of 1 MB of 63-character tokens, laid out at the width of the editor's preview.
 //
 //     view_bench [benchmark flags] [file.md ...]
 #include "document_model.h"
@@ -13,6 +15,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -240,85 +243,146 @@ std::unique_ptr<DocumentView> newView() {
     return view;
 }
 
+// A document and the widths it is laid out at: first, then after the window changed.
+struct Subject {
+    std::vector<Block> blocks;
+    int width = 900;
+    int newWidth = 1000;
+};
+
 // A new view laying the document out for the first time, as when a tab is opened.
-void fileFirstLayout(benchmark::State& state, const std::vector<Block>* blocks) {
+void firstLayout(benchmark::State& state, const Subject* subject) {
     std::unique_ptr<DocumentView> view;
     for (auto _ : state) {
         state.PauseTiming();
         view.reset();
         view = newView();
         state.ResumeTiming();
-        view->setBlocks(*blocks);
-        view->layout(900);
+        view->setBlocks(subject->blocks);
+        view->layout(subject->width);
     }
     reportTextures(state, *view);
 }
 
-// The window made wider: the same blocks laid out again at 1000 px.
-void fileRelayoutWidth(benchmark::State& state, const std::vector<Block>* blocks) {
+// The window's width changed: the same blocks laid out again at the new width.
+void relayoutWidth(benchmark::State& state, const Subject* subject) {
     std::unique_ptr<DocumentView> view = newView();
-    view->setBlocks(*blocks);
+    view->setBlocks(subject->blocks);
     for (auto _ : state) {
         state.PauseTiming();
-        view->layout(900);
+        view->layout(subject->width);
         state.ResumeTiming();
-        view->layout(1000);
+        view->layout(subject->newWidth);
     }
     reportTextures(state, *view);
 }
 
-// The editor's preview refresh with nothing changed: equal blocks set again, same width.
-void fileRelayoutEqualBlocks(benchmark::State& state, const std::vector<Block>* blocks) {
+// The editor's preview refresh after an edit elsewhere: equal blocks set again, same width.
+void relayoutEqualBlocks(benchmark::State& state, const Subject* subject) {
     std::unique_ptr<DocumentView> view = newView();
-    view->setBlocks(*blocks);
-    view->layout(900);
-    const std::vector<Block> copy = *blocks;
+    view->setBlocks(subject->blocks);
+    view->layout(subject->width);
+    const std::vector<Block> copy = subject->blocks;
     for (auto _ : state) {
         view->setBlocks(copy);
-        view->layout(900);
+        view->layout(subject->width);
     }
     reportTextures(state, *view);
 }
 
 // One frame in the middle of the laid-out document.
-void fileDrawMiddle(benchmark::State& state, const std::vector<Block>* blocks) {
+void drawMiddle(benchmark::State& state, const Subject* subject) {
     std::unique_ptr<DocumentView> view = newView();
-    view->setBlocks(*blocks);
-    view->draw(900, 700);
+    view->setBlocks(subject->blocks);
+    view->draw(subject->width, 700);
     view->setScroll((view->contentHeight - 700) / 2);
     for (auto _ : state) {
-        view->draw(900, 700);
+        view->draw(subject->width, 700);
         SDL_FlushRenderer(session().renderer);
     }
     state.counters["pieces"] = static_cast<double>(view->pieces.size());
 }
 
-// The parsed files live until the end of the run; the benchmarks refer to them.
-std::vector<std::unique_ptr<std::vector<Block>>>& parsedFiles() {
-    static std::vector<std::unique_ptr<std::vector<Block>>> files;
-    return files;
+// The documents live until the end of the run; the benchmarks refer to them.
+std::vector<std::unique_ptr<Subject>>& subjects() {
+    static std::vector<std::unique_ptr<Subject>> all;
+    return all;
+}
+
+void registerSubject(const std::string& name, std::unique_ptr<Subject> subject) {
+    const Subject* s = subject.get();
+    subjects().push_back(std::move(subject));
+    benchmark::RegisterBenchmark(("FirstLayout/" + name).c_str(), firstLayout, s)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark(("RelayoutWidth/" + name).c_str(), relayoutWidth, s)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark(("RelayoutEqualBlocks/" + name).c_str(), relayoutEqualBlocks, s)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), drawMiddle, s)->Unit(benchmark::kMicrosecond);
 }
 
 void registerFile(const std::string& path) {
-    auto blocks = std::make_unique<std::vector<Block>>();
-    if (!MarkdownLoader().loadFile(path, *blocks)) {
+    auto subject = std::make_unique<Subject>();
+    if (!MarkdownLoader().loadFile(path, subject->blocks)) {
         SDL_Log("cannot read %s", path.c_str());
         std::exit(1);
     }
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-    const std::vector<Block>* doc = blocks.get();
-    parsedFiles().push_back(std::move(blocks));
-    benchmark::RegisterBenchmark(("FirstLayout/" + name).c_str(), fileFirstLayout, doc)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    benchmark::RegisterBenchmark(("RelayoutWidth/" + name).c_str(), fileRelayoutWidth, doc)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark(("RelayoutEqualBlocks/" + name).c_str(), fileRelayoutEqualBlocks, doc)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
-    benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), fileDrawMiddle, doc)
-        ->Unit(benchmark::kMicrosecond);
+    registerSubject(path.substr(path.find_last_of('/') + 1), std::move(subject));
+}
+
+// Deterministic characters from a set.
+class Letters {
+public:
+    explicit Letters(const char* set) : set(set), size(std::strlen(set)) {}
+    std::string take(size_t count) {
+        std::string s;
+        for (size_t i = 0; i < count; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            s += set[(state >> 33) % size];
+        }
+        return s;
+    }
+    size_t between(size_t low, size_t high) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return low + (state >> 33) % (high - low + 1);
+    }
+
+private:
+    const char* set;
+    size_t size;
+    uint64_t state = 7;
+};
+
+// 1000 list items, each with a bare URL of about 130 characters: wider than the view.
+void registerUrlList() {
+    Letters letters("abcdefghijklmnopqrstuvwxyz0123456789-");
+    std::string markdown;
+    for (int i = 0; i < 1000; ++i) {
+        markdown += "- see https://example.org/";
+        for (int segment = 0; segment < 7; ++segment) {
+            if (segment) markdown += '/';
+            markdown += letters.take(letters.between(6, 14));
+        }
+        markdown += "?ref=readme&utm_source=list" + std::to_string(i) + " for details\n";
+    }
+    auto subject = std::make_unique<Subject>();
+    if (!MarkdownLoader().parseText(markdown, subject->blocks)) std::exit(1);
+    registerSubject("url-list", std::move(subject));
+}
+
+// One paragraph of 1 MB: 63-character tokens, one per line, each wider than the editor's preview.
+void registerTokenParagraph() {
+    Letters letters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    std::string markdown;
+    while (markdown.size() < (1u << 20)) markdown += letters.take(63) + "\n";
+    auto subject = std::make_unique<Subject>();
+    if (!MarkdownLoader().parseText(markdown, subject->blocks)) std::exit(1);
+    subject->width = 600;
+    subject->newWidth = 700;
+    registerSubject("token-paragraph-1MB", std::move(subject));
 }
 
 } // namespace
@@ -326,10 +390,12 @@ void registerFile(const std::string& path) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     session();
+    registerUrlList();
+    registerTokenParagraph();
     for (int i = 1; i < argc; ++i) registerFile(argv[i]);
     benchmark::RunSpecifiedBenchmarks();
     fixture().view.reset(); // textures before the renderer
-    parsedFiles().clear();
+    subjects().clear();
     SDL_DestroyRenderer(session().renderer);
     SDL_DestroyWindow(session().window);
     TTF_Quit();
