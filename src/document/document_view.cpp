@@ -16,18 +16,21 @@ bool DocumentView::loadFonts(SDL_Renderer* r, const std::string& fontsFolder, fl
         if (limit > 0) maxTextureWidth = static_cast<int32_t>(limit);
     }
     const std::string regularPath = fontsFolder + "/JetBrainsMonoNerdFont-Regular.ttf";
-    const std::string boldPath = fontsFolder + "/JetBrainsMonoNerdFont-Bold.ttf";
-    const std::string italicPath = fontsFolder + "/JetBrainsMonoNerdFont-Italic.ttf";
-    const std::string boldItalicPath = fontsFolder + "/JetBrainsMonoNerdFont-BoldItalic.ttf";
-    regularFont.reset(TTF_OpenFont(regularPath.c_str(), baseSize));
-    boldFont.reset(TTF_OpenFont(boldPath.c_str(), baseSize));
-    italicFont.reset(TTF_OpenFont(italicPath.c_str(), baseSize));
-    boldItalicFont.reset(TTF_OpenFont(boldItalicPath.c_str(), baseSize));
-    heading1Font.reset(TTF_OpenFont(boldPath.c_str(), baseSize * 2.0f));
-    heading2Font.reset(TTF_OpenFont(boldPath.c_str(), baseSize * 1.55f));
-    heading3Font.reset(TTF_OpenFont(boldPath.c_str(), baseSize * 1.28f));
-    minorHeadingFont.reset(TTF_OpenFont(boldPath.c_str(), baseSize * 1.1f));
-    codeFont.reset(TTF_OpenFont(regularPath.c_str(), baseSize * 0.95f));
+    FontFile regular(regularPath);
+    FontFile bold(fontsFolder + "/JetBrainsMonoNerdFont-Bold.ttf");
+    FontFile italic(fontsFolder + "/JetBrainsMonoNerdFont-Italic.ttf");
+    FontFile boldItalic(fontsFolder + "/JetBrainsMonoNerdFont-BoldItalic.ttf");
+    regularFont.reset(regular.open(baseSize));
+    boldFont.reset(bold.open(baseSize));
+    italicFont.reset(italic.open(baseSize));
+    boldItalicFont.reset(boldItalic.open(baseSize));
+    heading1Font.reset(bold.open(baseSize * 2.0f));
+    heading2Font.reset(bold.open(baseSize * 1.55f));
+    heading3Font.reset(bold.open(baseSize * 1.28f));
+    minorHeadingFont.reset(bold.open(baseSize * 1.1f));
+    codeFont.reset(regular.open(baseSize * 0.95f));
+    // Kept, not replaced: a font opened before still reads from its own file.
+    for (FontFile* file : {&regular, &bold, &italic, &boldItalic}) fontFiles.push_back(std::move(*file));
     if (!regularFont) {
         SDL_Log("Failed to load font '%s': %s", regularPath.c_str(), SDL_GetError());
         return false;

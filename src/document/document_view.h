@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document_model.h"
+#include "font_file.h"
 #include "layout_records.h"
 #include "sdl_owned.h"
 #include "texture_cache.h"
@@ -14,6 +15,9 @@
 #include <vector>
 
 class DocumentView {
+    // The font files, read once; first, so that they outlive the fonts opened from them.
+    std::vector<FontFile> fontFiles;
+
 public:
     DocumentView() = default;
     ~DocumentView();
