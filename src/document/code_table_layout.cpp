@@ -158,8 +158,9 @@ DocumentView::RunWidths DocumentView::measureRuns(const std::vector<StyledRun>& 
             const bool blank = token == " ";
             if (blank && atLineStart) continue;
             // Measured as the cell's layout will render it, so that layout finds the texture made.
-            const CachedText measured = textureCache.measure(renderer, run.font, token, run.color, run.styleBits());
-            const float w = static_cast<float>(measured.width) + 2 * pad;
+            const float w =
+                static_cast<float>(textureCache.measuredWidth(renderer, run.font, token, run.color, run.styleBits())) +
+                2 * pad;
             running += w;
             if (!blank) {
                 lineWidth = running;

@@ -129,7 +129,8 @@ private:
     void flushLine(LineState& line, bool forced);
     void placeToken(LineState& line, const StyledRun& run, const CachedText& rendered, const std::string& text,
                     int ascent, float pad, bool withBackground, bool joined);
-    void breakWord(LineState& line, const StyledRun& run, const std::string& word, int ascent, float pad);
+    void breakWord(LineState& line, const StyledRun& run, const std::string& word, int wordWidth, int ascent,
+                   float pad);
     void placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen, float top,
                         int32_t lineId, int32_t firstLine, int32_t lastLine);
     float maxScroll() const;

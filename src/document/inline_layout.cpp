@@ -3,6 +3,7 @@
 #include "text_measure.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -104,10 +105,12 @@ float DocumentView::layoutRuns(const std::vector<StyledRun>& runs, float x, floa
             }
             const bool blank = token == " ";
             if (blank && line.pending.empty()) continue; // blanks never start a line
-            CachedText shown = textureCache.measure(renderer, run.font, token, run.color, run.styleBits());
+            // A blank is placed whatever its width; a word wider than the line is cut.
+            const float room = blank ? std::numeric_limits<float>::infinity() : width - margin;
+            CachedText shown = textureCache.measure(renderer, run.font, token, run.color, run.styleBits(), room);
             const float tokenWidth = static_cast<float>(shown.width);
             if (!blank && margin + tokenWidth > width) {
-                breakWord(line, run, token, ascent, pad);
+                breakWord(line, run, token, shown.width, ascent, pad);
                 continue;
             }
             if (!line.pending.empty() && line.pen + tokenWidth + margin > width && !blank) flushLine(line, false);
@@ -141,18 +144,16 @@ void DocumentView::placeToken(LineState& line, const StyledRun& run, const Cache
     line.pen += static_cast<float>(rendered.width) + 2 * pad;
 }
 
-void DocumentView::breakWord(LineState& line, const StyledRun& run, const std::string& word, int ascent,
-                             float pad) {
+void DocumentView::breakWord(LineState& line, const StyledRun& run, const std::string& word, int wordWidth,
+                             int ascent, float pad) {
     if (!line.pending.empty()) flushLine(line, false);
     const int chunkWidth = static_cast<int>(std::max(1.0f, line.width - 2 * pad));
     size_t at = 0;
-    while (at < word.size()) {
-        size_t length = fittingBytes(run.font, word, at, chunkWidth);
-        if (length == 0) length = nextCharBoundary(word, at) - at;
-        const std::string chunk = word.substr(at, length);
+    for (const uint32_t end : textureCache.chunkEnds(run.font, word, wordWidth, chunkWidth)) {
+        const std::string chunk = word.substr(at, end - at);
         const CachedText rendered = textureCache.render(renderer, run.font, chunk, run.color, run.styleBits());
         placeToken(line, run, rendered, chunk, ascent, pad, run.hasBackground, at > 0);
-        at += length;
+        at = end;
         if (at < word.size()) flushLine(line, false);
     }
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "sdl_owned.h"
+#include "word_breaks.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Width of the first `length` bytes of the text (limited to its size); 0 for no bytes, no font
 // or a failed measurement.
@@ -17,6 +19,13 @@ inline int textWidth(TTF_Font* font, std::string_view text) { return textWidth(f
 // no font or a failed measurement. Measures a bounded, growing prefix so that fitting chunk after
 // chunk of a long text stays linear.
 size_t fittingBytes(TTF_Font* font, const std::string& text, size_t from, int maxWidth);
+
+// The glyphs of a word as the shaper sets a text of characters that it takes one by one: one
+// glyph for each character, with the font's advance and ink for it. False, with no glyphs, when
+// the word holds a character that shaping may join, move, reorder or hide (marks, joiners and
+// other format characters, controls, right-to-left and complex scripts), ill-formed UTF-8, or a
+// character the font has no metrics for.
+bool characterGlyphs(TTF_Font* font, std::string_view word, std::vector<WordGlyph>& glyphs);
 
 // Height and ascent of a font, 0 without one.
 int fontHeight(TTF_Font* font);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -44,26 +45,27 @@ SDL_Rect inkBounds(const SDL_Surface& surface) {
     return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
-// The text rendered, its inked part made into a texture.
-void renderInk(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style,
-               TextureHandle& texture, int& width, int& height, SDL_Rect& ink) {
-    if (!renderer) return;
-    SurfaceHandle surface = renderSurface(font, text, color, style);
-    if (!surface) return;
-    ink = inkBounds(*surface);
+// A rendered text's inked part made into a texture.
+void makeInkTexture(SDL_Renderer* renderer, const SDL_Surface& surface, TextureHandle& texture, int& width,
+                    int& height, SDL_Rect& ink) {
+    ink = inkBounds(surface);
     // A view into the rendered pixels, without copying them.
-    SurfaceHandle part{SDL_CreateSurfaceFrom(ink.w, ink.h, surface->format,
-                                             static_cast<Uint8*>(surface->pixels) +
-                                                 static_cast<size_t>(ink.y) * static_cast<size_t>(surface->pitch) +
-                                                 static_cast<size_t>(ink.x) * SDL_BYTESPERPIXEL(surface->format),
-                                             surface->pitch)};
+    SurfaceHandle part{SDL_CreateSurfaceFrom(ink.w, ink.h, surface.format,
+                                             static_cast<Uint8*>(surface.pixels) +
+                                                 static_cast<size_t>(ink.y) * static_cast<size_t>(surface.pitch) +
+                                                 static_cast<size_t>(ink.x) * SDL_BYTESPERPIXEL(surface.format),
+                                             surface.pitch)};
     if (!part) return;
     texture.reset(SDL_CreateTextureFromSurface(renderer, part.get()));
     if (texture) {
-        width = surface->w;
-        height = surface->h;
+        width = surface.w;
+        height = surface.h;
     }
 }
+
+// Words of more bytes are wider than a line of any window: they are measured, never rendered
+// whole to learn their width, which would be slow for a word of many kilobytes.
+constexpr size_t renderedMeasureLimit = 256;
 
 template <class Map>
 void dropUnused(Map& map, uint32_t pass) {
@@ -89,24 +91,41 @@ int TextureCache::width(TTF_Font* font, std::string_view text) {
     const KeyView key{text, font, 0, 0};
     auto it = widths.find(key);
     if (it == widths.end()) {
-        it = widths.emplace(Key{std::string(text), font, 0, 0}, Width{textWidth(font, text), 0}).first;
+        it = widths.emplace(Key{std::string(text), font, 0, 0}, Width{textWidth(font, text), 0, {}}).first;
     }
     it->second.pass = pass;
     return it->second.width;
+}
+
+TextureCache::Texture* TextureCache::findTexture(std::string_view text, TTF_Font* font, SDL_Color color,
+                                                 int style) {
+    const auto it = textures.find(KeyView{text, font, packColor(color), style});
+    return it == textures.end() ? nullptr : &it->second;
+}
+
+TextureCache::Texture& TextureCache::addTexture(std::string_view text, TTF_Font* font, SDL_Color color, int style) {
+    return textures.emplace(Key{std::string(text), font, packColor(color), style}, Texture{}).first->second;
+}
+
+TextureCache::Width& TextureCache::widthEntry(TTF_Font* font, std::string_view text, int measured) {
+    auto it = widths.find(KeyView{text, font, 0, 0});
+    if (it == widths.end()) it = widths.emplace(Key{std::string(text), font, 0, 0}, Width{measured, 0, {}}).first;
+    it->second.pass = pass;
+    return it->second;
 }
 
 CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                                 int style) {
     Texture* entry = nullptr;
     if (sharing) {
-        const KeyView key{text, font, packColor(color), style};
-        auto it = textures.find(key);
-        if (it == textures.end()) {
-            it = textures.emplace(Key{std::string(text), font, key.color, style}, Texture{}).first;
-            Texture& made = it->second;
-            renderInk(renderer, font, text, color, style, made.texture, made.width, made.height, made.ink);
+        entry = findTexture(text, font, color, style);
+        if (!entry) {
+            entry = &addTexture(text, font, color, style);
+            if (renderer) {
+                if (SurfaceHandle surface = renderSurface(font, text, color, style))
+                    makeInkTexture(renderer, *surface, entry->texture, entry->width, entry->height, entry->ink);
+            }
         }
-        entry = &it->second;
     } else {
         RenderedText rendered = renderText(renderer, font, text, color, style);
         entry = &unshared.emplace_back(Texture{std::move(rendered.texture), rendered.width, rendered.height,
@@ -118,17 +137,83 @@ CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::str
 }
 
 CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
-                                 int style) {
-    // A longer text is wider than a line of any window and will be broken into chunks: rendering
-    // it whole would be wasted, and slow for a word of many kilobytes.
-    constexpr size_t renderedMeasureLimit = 256;
-    if (sharing && text.size() <= renderedMeasureLimit) {
-        const CachedText rendered = render(renderer, font, text, color, style);
-        if (rendered.texture) return rendered;
-    }
+                                 int style, float room) {
     CachedText measured;
-    measured.width = width(font, text);
-    return measured;
+    if (!sharing) {
+        measured.width = width(font, text);
+        return measured;
+    }
+    if (Texture* found = findTexture(text, font, color, style); found && found->texture) {
+        measured.width = found->width;
+        if (static_cast<float>(found->width) > room) {
+            widthEntry(font, text, found->width);
+            return measured;
+        }
+        found->pass = pass;
+        return CachedText{found->texture.get(), found->width, found->height, found->ink};
+    }
+    if (const auto it = widths.find(KeyView{text, font, 0, 0}); it != widths.end()) {
+        it->second.pass = pass;
+        measured.width = it->second.width;
+        return measured;
+    }
+    if (text.size() > renderedMeasureLimit || !renderer) {
+        measured.width = width(font, text);
+        return measured;
+    }
+    SurfaceHandle surface = renderSurface(font, text, color, style);
+    if (!surface) {
+        measured.width = width(font, text);
+        return measured;
+    }
+    if (static_cast<float>(surface->w) > room) {
+        widthEntry(font, text, surface->w);
+        measured.width = surface->w;
+        return measured;
+    }
+    Texture& made = addTexture(text, font, color, style);
+    made.pass = pass;
+    makeInkTexture(renderer, *surface, made.texture, made.width, made.height, made.ink);
+    if (!made.texture) {
+        measured.width = width(font, text);
+        return measured;
+    }
+    return CachedText{made.texture.get(), made.width, made.height, made.ink};
+}
+
+int TextureCache::measuredWidth(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                                int style) {
+    if (sharing) {
+        if (const Texture* found = findTexture(text, font, color, style); found && found->texture) return found->width;
+    }
+    return measure(renderer, font, text, color, style, std::numeric_limits<float>::infinity()).width;
+}
+
+std::vector<uint32_t> TextureCache::chunkEnds(TTF_Font* font, const std::string& word, int wordWidth,
+                                              int chunkWidth) {
+    Width* entry = nullptr;
+    if (sharing) {
+        entry = &widthEntry(font, word, wordWidth);
+        for (const Cuts& cuts : entry->cuts) {
+            if (cuts.chunkWidth == chunkWidth) return cuts.ends;
+        }
+    }
+    // The glyphs stand for the shaped word when their ink keeps to their cells, so that the
+    // shaper's ligatures change no fit, and they measure it as wide as SDL_ttf does.
+    std::vector<uint32_t> ends;
+    if (sharing && characterGlyphs(font, word, glyphs) && inkWithinCells(glyphs) &&
+        glyphsWidth(glyphs) == wordWidth) {
+        ends = glyphChunkEnds(glyphs, word.size(), chunkWidth);
+    } else {
+        ends = fitChunkEnds(word, [&](size_t from) { return fittingBytes(font, word, from, chunkWidth); });
+    }
+    if (entry) {
+        // A document lays a word out at a few widths at most (paragraph, list, quote, cell).
+        constexpr size_t keptChunkWidths = 4;
+        if (entry->cuts.size() >= keptChunkWidths) entry->cuts.erase(entry->cuts.begin());
+        entry->cuts.push_back(Cuts{chunkWidth, ends});
+    }
+    return ends;
 }
 
 void TextureCache::beginPass() { ++pass; }

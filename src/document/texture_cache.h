@@ -1,10 +1,11 @@
 // Rendered text shared across a layout: one texture per distinct text, font, style and colour,
-// and one width per distinct text and font. A document repeats its words many times over, so the
-// layout renders and measures each of them once; a relayout (a new width, or equal blocks set
-// again) finds nearly everything already made.
+// and one width per distinct text and font, with the cuts of the words too wide for their line.
+// A document repeats its words many times over, so the layout renders and measures each of them
+// once; a relayout (a new width, or equal blocks set again) finds nearly everything already made.
 #pragma once
 
 #include "sdl_owned.h"
+#include "word_breaks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +34,20 @@ public:
     int width(TTF_Font* font, std::string_view text);
     // The text rendered in one colour with the style bits (underline, strikethrough).
     CachedText render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
-    // The width of a text about to be laid out, with its texture when that is at hand. SDL_ttf
-    // renders a text exactly as wide as it measures it, and the layout renders nearly every token
-    // it measures, so rendering first spares a second shaping of the text. A text too long to
-    // stand whole on a line is only measured (texture null), so breaking it stays cheap.
-    CachedText measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
+    // The width of a text about to be laid out, with its texture when it is no wider than `room`
+    // and so will be placed whole. SDL_ttf renders a text exactly as wide as it measures it, and
+    // the layout renders nearly every token it measures, so rendering first spares a second
+    // shaping of the text. A text wider than `room` will be cut into chunks: it gets no texture
+    // (texture null), and its width is kept so that a relayout need not render it again.
+    CachedText measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style,
+                       float room);
+    // The width of a text that a later step of the layout places: a texture at hand tells it
+    // without being kept for this pass, since that step decides whether it is placed whole.
+    int measuredWidth(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
+    // Where a word too wide for its line is cut into chunks no wider than chunkWidth pixels: the
+    // end of each chunk. `width` is the word's whole width, as measured here. The cuts of the few
+    // chunk widths used last are kept with the word's width.
+    std::vector<uint32_t> chunkEnds(TTF_Font* font, const std::string& word, int width, int chunkWidth);
 
     // A layout pass: whatever the pass did not ask for is destroyed when it ends, so the cache
     // holds what the current layout shows, not every text it ever showed.
@@ -49,8 +59,8 @@ public:
 
     size_t textureCount() const;
 
-    // Off, every request renders and measures anew, and every texture holds the whole rendered
-    // text, as if nothing were shared.
+    // Off, every request renders and measures anew, every texture holds the whole rendered text,
+    // and a word is cut by asking SDL_ttf what fits of each chunk, as if nothing were shared.
     bool sharing = true;
 
 private:
@@ -89,13 +99,22 @@ private:
         SDL_Rect ink{0, 0, 0, 0};
         uint32_t pass = 0;
     };
+    struct Cuts {
+        int chunkWidth = 0;
+        std::vector<uint32_t> ends;
+    };
     struct Width {
         int width = 0;
         uint32_t pass = 0;
+        std::vector<Cuts> cuts; // most recent last
     };
+    Texture* findTexture(std::string_view text, TTF_Font* font, SDL_Color color, int style);
+    Texture& addTexture(std::string_view text, TTF_Font* font, SDL_Color color, int style);
+    Width& widthEntry(TTF_Font* font, std::string_view text, int width);
 
     std::unordered_map<Key, Texture, KeyHash, KeyEqual> textures;
     std::unordered_map<Key, Width, KeyHash, KeyEqual> widths;
     std::vector<Texture> unshared;
+    std::vector<WordGlyph> glyphs; // room reused to read a word's glyphs
     uint32_t pass = 1;
 };

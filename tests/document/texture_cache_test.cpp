@@ -276,4 +276,83 @@ TEST_F(TextureCacheTest, ASmallLayoutAfterALargeOneKeepsNoSpareRoom) {
     EXPECT_EQ(view.textureCache.textureCount(), 0u);
 }
 
+// Long words cut into chunks: a relayout, after an edit elsewhere or at a new width, gives the
+// pieces of a fresh layout, which are those of a layout that asks SDL_ttf what fits of each chunk;
+// and only the chunks drawn are kept as textures, never the whole word.
+TEST_F(TextureCacheTest, CutWordsLayOutAsAFreshLayoutAndKeepOnlyTheirChunks) {
+    const std::string url = "https://example.org/jzde8gxd6nc/10epf91/-hod-z/oc9is0/8h-t9lg-/xg9e-dn58/"
+                            "u33xtplpf-t7?ref=readme&utm_source=list0";
+    const std::string document =
+        "- see " + url + " for details\n"
+        "- see https://example.org/styled/`code-in-the-middle-of-the-word`/**bold**/and-a-long-tail-that-runs-on-"
+        "and-on-past-the-line?q=1 too\n"
+        "- a link: [" + url + "](" + url + ") and *" + url + "* in italics\n\n"
+        "Text above the edit.\n";
+    const auto fresh = [&](const std::vector<Block>& blocks, int at) {
+        DocumentView other;
+        EXPECT_TRUE(other.loadFonts(out.renderer(), testFontsFolder(), 18));
+        other.setBlocks(blocks);
+        other.layout(at);
+        std::string layout = dumpLayout(other);
+        // The same records, wherever the fonts of the other view live.
+        for (const auto& [mine, theirs] : {std::pair{view.regularFont.get(), other.regularFont.get()},
+                                           std::pair{view.italicFont.get(), other.italicFont.get()},
+                                           std::pair{view.boldFont.get(), other.boldFont.get()},
+                                           std::pair{view.codeFont.get(), other.codeFont.get()}}) {
+            std::ostringstream from, to;
+            from << " " << static_cast<const void*>(theirs) << " ";
+            to << " " << static_cast<const void*>(mine) << " ";
+            for (size_t at = layout.find(from.str()); at != std::string::npos;
+                 at = layout.find(from.str(), at + to.str().size()))
+                layout.replace(at, from.str().size(), to.str());
+        }
+        return layout;
+    };
+    const auto asked = [&](const std::vector<Block>& blocks, int at) {
+        view.textureCache.sharing = false;
+        view.setBlocks(blocks);
+        view.layout(at);
+        const std::string layout = dumpLayout(view);
+        view.clearLayout();
+        view.textureCache.clear();
+        view.textureCache.sharing = true;
+        return layout;
+    };
+
+    std::vector<Block> blocks = parse(document);
+    const std::string askedAt500 = asked(blocks, 500);
+    const std::string askedAt700 = asked(blocks, 700);
+    ASSERT_NE(askedAt500.find(" 1 -1 -1 []"), std::string::npos) << "a joined chunk";
+
+    show(blocks, 500);
+    EXPECT_EQ(dumpLayout(view), askedAt500);
+    EXPECT_EQ(dumpLayout(view), fresh(blocks, 500));
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+
+    // An edit elsewhere: the preview sets the new blocks at the same width.
+    blocks = parse(document + "\nA new paragraph typed below.\n");
+    show(blocks, 500);
+    EXPECT_EQ(dumpLayout(view), fresh(blocks, 500));
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+
+    // The window made wider, and back.
+    const std::vector<Block> before = parse(document);
+    show(before, 700);
+    EXPECT_EQ(dumpLayout(view), askedAt700);
+    EXPECT_EQ(dumpLayout(view), fresh(before, 700));
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+    show(before, 500);
+    EXPECT_EQ(dumpLayout(view), askedAt500);
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+
+    // Wide enough for the whole word: it is drawn whole, and no more once it is cut again.
+    show(before, 1600);
+    EXPECT_EQ(dumpLayout(view), fresh(before, 1600));
+    EXPECT_NE(pieceWithText(url), nullptr);
+    show(before, 500);
+    EXPECT_EQ(dumpLayout(view), askedAt500);
+    EXPECT_EQ(pieceWithText(url), nullptr);
+    EXPECT_EQ(view.textureCache.textureCount(), textures().size());
+}
+
 } // namespace
