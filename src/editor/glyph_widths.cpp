@@ -186,3 +186,17 @@ int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& c
     leads.emplace(std::move(run), cells);
     return after;
 }
+
+float GlyphWidths::rowSpan(const std::string& line, int32_t rowStart, int32_t to) const {
+    float lead = 0;
+    if (to > rowStart) rowLead(line, rowStart, lead);
+    return lead + span(line, rowStart, to);
+}
+
+int32_t GlyphWidths::rowColumnAt(const std::string& line, int32_t rowStart, int32_t end,
+                                 float cells) const {
+    float lead = 0;
+    const int32_t afterLead = rowLead(line, rowStart, lead);
+    if (lead <= 0) return columnAt(line, rowStart, end, cells);
+    return cells < lead / 2 ? rowStart : columnAt(line, afterLead, end, cells - lead);
+}

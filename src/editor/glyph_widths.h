@@ -47,6 +47,13 @@ public:
     // them a base of its own (a dotted circle), which takes room. `cells` receives that room (0
     // when the row does not begin with them); the result is the offset after them.
     int32_t rowLead(const std::string& line, int32_t rowStart, float& cells) const;
+    // The drawn width of a row from its start to `to`: the room of the base drawn for the
+    // zero-width characters that lead it, then the widths of its characters.
+    float rowSpan(const std::string& line, int32_t rowStart, int32_t to) const;
+    // The character boundary of a row nearest to `cells` from its start, as columnAt; a base drawn
+    // for zero-width characters that lead the row is a glyph too, with the caret before or after
+    // it.
+    int32_t rowColumnAt(const std::string& line, int32_t rowStart, int32_t end, float cells) const;
 
 private:
     float widthOf(uint32_t codePoint) const;
