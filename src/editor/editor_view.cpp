@@ -293,6 +293,13 @@ void EditorView::movePage(TextBuffer& buffer, bool down, const SDL_FRect& rect, 
     }
 }
 
+void EditorView::settleCaret(TextBuffer& buffer) {
+    if (buffer.hasSelection()) return;
+    const int32_t column =
+        glyphWidths.caretAfterEdit(buffer.lines[buffer.cursorLine], buffer.cursorColumn);
+    if (column != buffer.cursorColumn) buffer.shiftCaret(column);
+}
+
 void EditorView::moveGlyph(TextBuffer& buffer, bool forward, bool extend) {
     const std::string& line = buffer.lines[buffer.cursorLine];
     const bool collapses = !extend && buffer.hasSelection();
@@ -541,12 +548,14 @@ bool EditorView::handleEvent(const SDL_Event& event, TextBuffer& buffer, const S
     switch (event.type) {
     case SDL_EVENT_KEY_DOWN: {
         const bool edited = handleKey(event.key, buffer, rect);
+        if (edited) settleCaret(buffer);
         relayout(buffer, rect);
         ensureCursorVisible(buffer, rect);
         return edited;
     }
     case SDL_EVENT_TEXT_INPUT:
         buffer.insertText(event.text.text ? event.text.text : "");
+        settleCaret(buffer);
         relayout(buffer, rect);
         ensureCursorVisible(buffer, rect);
         return true;
