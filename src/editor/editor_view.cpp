@@ -201,9 +201,7 @@ int32_t EditorView::visualLineOf(int32_t line, int32_t column) const {
 }
 
 float EditorView::xBetween(const LineLayout& layout, int32_t from, int32_t to) const {
-    float lead = 0;
-    if (to > from) glyphWidths.rowLead(layout.line, from, lead);
-    return (lead + glyphWidths.span(layout.line, from, to)) * characterWidth();
+    return glyphWidths.rowSpan(layout.line, from, to) * characterWidth();
 }
 
 TextPosition EditorView::positionAt(int32_t visualLine, float x) const {
@@ -215,20 +213,9 @@ TextPosition EditorView::positionAt(int32_t visualLine, float x) const {
         if (v < segments) {
             if (layout.segmentStarts.empty()) return {static_cast<int32_t>(i), 0};
             const int32_t start = layout.segmentStarts[v];
-            const int32_t end = segmentEnd(layout, v);
-            const float cells = x / characterWidth();
-            float lead = 0;
-            const int32_t afterLead = glyphWidths.rowLead(layout.line, start, lead);
-            if (lead > 0) {
-                // The row's own base is a glyph too: the caret goes before or after it.
-                const int32_t column = cells < lead / 2
-                                           ? start
-                                           : glyphWidths.columnAt(layout.line, afterLead, end,
-                                                                  cells - lead);
-                return {static_cast<int32_t>(i), column};
-            }
             return {static_cast<int32_t>(i),
-                    glyphWidths.columnAt(layout.line, start, end, cells)};
+                    glyphWidths.rowColumnAt(layout.line, start, segmentEnd(layout, v),
+                                            x / characterWidth())};
         }
         v -= segments;
     }
@@ -304,6 +291,13 @@ void EditorView::movePage(TextBuffer& buffer, bool down, const SDL_FRect& rect, 
         buffer.anchorLine = buffer.cursorLine;
         buffer.anchorColumn = buffer.cursorColumn;
     }
+}
+
+void EditorView::settleCaret(TextBuffer& buffer) {
+    if (buffer.hasSelection()) return;
+    const int32_t column =
+        glyphWidths.caretAfterEdit(buffer.lines[buffer.cursorLine], buffer.cursorColumn);
+    if (column != buffer.cursorColumn) buffer.shiftCaret(column);
 }
 
 void EditorView::moveGlyph(TextBuffer& buffer, bool forward, bool extend) {
@@ -554,12 +548,14 @@ bool EditorView::handleEvent(const SDL_Event& event, TextBuffer& buffer, const S
     switch (event.type) {
     case SDL_EVENT_KEY_DOWN: {
         const bool edited = handleKey(event.key, buffer, rect);
+        if (edited) settleCaret(buffer);
         relayout(buffer, rect);
         ensureCursorVisible(buffer, rect);
         return edited;
     }
     case SDL_EVENT_TEXT_INPUT:
         buffer.insertText(event.text.text ? event.text.text : "");
+        settleCaret(buffer);
         relayout(buffer, rect);
         ensureCursorVisible(buffer, rect);
         return true;

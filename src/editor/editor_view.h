@@ -90,6 +90,10 @@ public:
 
 private:
     bool handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect);
+    // After an edit, which can give a character new zero-width characters to draw on it (a join,
+    // text put before marks that led the line, undo or redo back to such a text): a caret left
+    // inside a glyph goes to its end. Only the caret moves.
+    void settleCaret(TextBuffer& buffer);
     void pressAt(TextBuffer& buffer, const SDL_FRect& rect, float x, float y);
     TextPosition positionAtPoint(const TextBuffer& buffer, const SDL_FRect& rect, float x,
                                  float y) const;

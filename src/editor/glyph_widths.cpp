@@ -108,17 +108,29 @@ int32_t GlyphWidths::pastZeroWidth(const std::string& line, int32_t offset, int3
     return offset;
 }
 
+GlyphWidths::Lead GlyphWidths::lineLead(const std::string& line) const {
+    float cells = 0;
+    const int32_t end = rowLead(line, 0, cells);
+    return {end, cells > 0};
+}
+
 int32_t GlyphWidths::nextGlyph(const std::string& line, int32_t offset) const {
     const int32_t end = length(line);
-    // Zero-width characters before the glyph (at the start of the line, or where a word move
-    // stopped) are drawn on it, and stepping over them alone would not move the caret.
-    int32_t i = pastZeroWidth(line, std::clamp(offset, 0, end), end);
+    offset = std::clamp(offset, 0, end);
+    const Lead lead = lineLead(line);
+    if (lead.ownGlyph && offset < lead.end) return lead.end;
+    // Zero-width characters before the glyph (at the start of the line, taking no room there,
+    // or where a word move stopped) are drawn on it, and stepping over them alone would not move
+    // the caret.
+    int32_t i = pastZeroWidth(line, offset, end);
     if (i < end) i = nextCharacter(line, i);
     return pastZeroWidth(line, i, end);
 }
 
 int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) const {
     int32_t i = std::clamp(offset, 0, length(line));
+    const Lead lead = lineLead(line);
+    if (i <= lead.end) return 0;
     int32_t next = 0;
     // Back over the zero-width characters that close the glyph, then over the one it is
     // drawn on.
@@ -126,37 +138,31 @@ int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) cons
         i = previousCharacter(line, i);
         if (widthAt(line, i, next) > 0) break;
     }
-    // Nothing but zero-width characters before it: they go with the first glyph of the line.
-    int32_t j = i;
-    while (j > 0) {
-        const int32_t previous = previousCharacter(line, j);
-        if (widthAt(line, previous, next) > 0) return i;
-        j = previous;
-    }
-    return 0;
+    // Zero-width characters drawn at no width before it go with it.
+    return i == lead.end && !lead.ownGlyph ? 0 : i;
 }
 
-bool GlyphWidths::isGlyphBoundary(const std::string& line, int32_t offset) const {
-    const int32_t end = length(line);
-    if (offset <= 0 || offset >= end) return true;
+bool GlyphWidths::isGlyphBoundary(const std::string& line, int32_t offset,
+                                  const Lead& lead) const {
+    if (offset <= 0 || offset >= length(line)) return true;
+    if (offset <= lead.end) return offset == lead.end && lead.ownGlyph;
     int32_t next = offset;
-    // Zero-width characters that start the line go with its first glyph.
-    return widthAt(line, offset, next) > 0 && offset > pastZeroWidth(line, 0, end);
+    return widthAt(line, offset, next) > 0;
 }
 
 int32_t GlyphWidths::glyphStart(const std::string& line, int32_t offset) const {
     offset = std::clamp(offset, 0, length(line));
-    return isGlyphBoundary(line, offset) ? offset : previousGlyph(line, offset);
+    return isGlyphBoundary(line, offset, lineLead(line)) ? offset : previousGlyph(line, offset);
 }
 
 int32_t GlyphWidths::glyphEnd(const std::string& line, int32_t offset) const {
     const int32_t end = length(line);
     offset = std::clamp(offset, 0, end);
-    if (isGlyphBoundary(line, offset)) return offset;
+    const Lead lead = lineLead(line);
+    if (isGlyphBoundary(line, offset, lead)) return offset;
     // Inside the first glyph the offset may lie before its drawn character; elsewhere only
     // zero-width characters are left of the glyph.
-    return offset <= pastZeroWidth(line, 0, end) ? nextGlyph(line, offset)
-                                                 : pastZeroWidth(line, offset, end);
+    return offset <= lead.end ? nextGlyph(line, offset) : pastZeroWidth(line, offset, end);
 }
 
 int32_t GlyphWidths::nearestGlyphBoundary(const std::string& line, int32_t offset) const {
@@ -164,6 +170,13 @@ int32_t GlyphWidths::nearestGlyphBoundary(const std::string& line, int32_t offse
     const int32_t end = glyphEnd(line, offset);
     if (start == end) return start;
     return span(line, start, offset) <= span(line, offset, end) ? start : end;
+}
+
+int32_t GlyphWidths::caretAfterEdit(const std::string& line, int32_t offset) const {
+    offset = std::clamp(offset, 0, length(line));
+    const Lead lead = lineLead(line);
+    if (offset <= lead.end && !lead.ownGlyph) return offset;
+    return glyphEnd(line, offset);
 }
 
 int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& cells) const {
@@ -185,4 +198,18 @@ int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& c
         cells = static_cast<float>(std::max(0, w - cellPixels)) / static_cast<float>(cellPixels);
     leads.emplace(std::move(run), cells);
     return after;
+}
+
+float GlyphWidths::rowSpan(const std::string& line, int32_t rowStart, int32_t to) const {
+    float lead = 0;
+    if (to > rowStart) rowLead(line, rowStart, lead);
+    return lead + span(line, rowStart, to);
+}
+
+int32_t GlyphWidths::rowColumnAt(const std::string& line, int32_t rowStart, int32_t end,
+                                 float cells) const {
+    float lead = 0;
+    const int32_t afterLead = rowLead(line, rowStart, lead);
+    if (lead <= 0) return columnAt(line, rowStart, end, cells);
+    return cells < lead / 2 ? rowStart : columnAt(line, afterLead, end, cells - lead);
 }

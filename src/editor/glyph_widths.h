@@ -32,9 +32,11 @@ public:
     // before, and text typed there must come after them.
     int32_t columnAt(const std::string& line, int32_t from, int32_t end, float cells) const;
     // The stops of Right and Left within a line: the end of the glyph after `offset` and the
-    // start of the glyph before it. A glyph is a character with the zero-width characters that
-    // follow it; zero-width characters at the start of a line go with the first glyph, which is
-    // where they are drawn. Each stays at its end of the line.
+    // start of the glyph before it. A glyph is what is drawn as one: a character with the
+    // zero-width characters that follow it. Zero-width characters that lead the line are drawn on
+    // a base of the shaper's own when they take room there (see rowLead), and are then a glyph of
+    // their own; drawn at no width, they go with the first glyph. Each stays at its end of the
+    // line.
     int32_t nextGlyph(const std::string& line, int32_t offset) const;
     int32_t previousGlyph(const std::string& line, int32_t offset) const;
     // The start and the end of the glyph that holds `offset`; `offset` itself where one glyph
@@ -43,17 +45,35 @@ public:
     int32_t glyphEnd(const std::string& line, int32_t offset) const;
     // Of the start and the end of the glyph that holds `offset`, the one drawn nearer to it.
     int32_t nearestGlyphBoundary(const std::string& line, int32_t offset) const;
+    // Where a caret that an edit left at `offset` belongs: the end of the glyph it stands in, so
+    // that the next key does not split what is drawn as one. Among zero-width characters drawn
+    // at no width before the line's first glyph nothing is drawn to split, and it stays.
+    int32_t caretAfterEdit(const std::string& line, int32_t offset) const;
     // Zero-width characters that begin a row have nothing to be drawn on, so the shaper gives
     // them a base of its own (a dotted circle), which takes room. `cells` receives that room (0
     // when the row does not begin with them); the result is the offset after them.
     int32_t rowLead(const std::string& line, int32_t rowStart, float& cells) const;
+    // The drawn width of a row from its start to `to`: the room of the base drawn for the
+    // zero-width characters that lead it, then the widths of its characters.
+    float rowSpan(const std::string& line, int32_t rowStart, int32_t to) const;
+    // The character boundary of a row nearest to `cells` from its start, as columnAt; a base drawn
+    // for zero-width characters that lead the row is a glyph too, with the caret before or after
+    // it.
+    int32_t rowColumnAt(const std::string& line, int32_t rowStart, int32_t end, float cells) const;
 
 private:
     float widthOf(uint32_t codePoint) const;
     // The first offset from `offset` on (up to `end`) that does not start a zero-width character.
     int32_t pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const;
     float measure(uint32_t codePoint) const;
-    bool isGlyphBoundary(const std::string& line, int32_t offset) const;
+    // The zero-width characters that lead a line: the offset after them (0 when there are none),
+    // and whether they are drawn with room of their own, which makes them a glyph of their own.
+    struct Lead {
+        int32_t end = 0;
+        bool ownGlyph = false;
+    };
+    Lead lineLead(const std::string& line) const;
+    bool isGlyphBoundary(const std::string& line, int32_t offset, const Lead& lead) const;
 
     TTF_Font* font = nullptr;
     int cellPixels = 0;

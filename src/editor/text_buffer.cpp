@@ -235,6 +235,14 @@ void TextBuffer::finishMove(bool extend) {
     preferredX = -1;
 }
 
+void TextBuffer::shiftCaret(int32_t column) {
+    if (typingMarkLine == cursorLine && typingMarkColumn == cursorColumn)
+        typingMarkColumn = column;
+    cursorColumn = column;
+    anchorLine = cursorLine;
+    anchorColumn = column;
+}
+
 void TextBuffer::moveWord(bool forward, bool extend) {
     const std::string& line = lines[cursorLine];
     if (forward) {

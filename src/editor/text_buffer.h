@@ -38,6 +38,9 @@ public:
     // After the cursor was placed by a move other than Up/Down: the anchor follows it unless the
     // selection is extended, and the column kept for vertical moves is forgotten.
     void finishMove(bool extend);
+    // Moves the caret of a text just edited along its line, the anchor with it, without counting
+    // as a move: text typed there still joins the undo step of the text typed before.
+    void shiftCaret(int32_t column);
 
     bool hasSelection() const { return cursorLine != anchorLine || cursorColumn != anchorColumn; }
     std::string selectedText() const;

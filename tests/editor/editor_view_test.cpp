@@ -9,6 +9,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1159,4 +1160,125 @@ TEST_F(EditorViewTest, ClicksOnARowLedByAMarkLandOnTheDrawnGlyph) {
     EXPECT_GT(drawnX(view.font.get(), mark), 0);
     EXPECT_NEAR(view.xBetween(view.layouts[0], 0, static_cast<int32_t>(line.size())),
                 drawnX(view.font.get(), line), 1);
+}
+
+namespace {
+
+const std::string acute = "\xCC\x81"; // U+0301
+const std::string circumflex = "\xCC\x82"; // U+0302
+const std::string tilde = "\xCC\x83"; // U+0303
+const std::string zeroWidthJoiner = "\xE2\x80\x8D";
+
+struct NamedKey {
+    const char* name;
+    SDL_Keycode key;
+    SDL_Keymod mod;
+};
+
+const NamedKey namedKeys[] = {
+    {"Home", SDLK_HOME, SDL_KMOD_NONE},
+    {"End", SDLK_END, SDL_KMOD_NONE},
+    {"Ctrl+Home", SDLK_HOME, SDL_KMOD_LCTRL},
+    {"Ctrl+End", SDLK_END, SDL_KMOD_LCTRL},
+    {"Left", SDLK_LEFT, SDL_KMOD_NONE},
+    {"Right", SDLK_RIGHT, SDL_KMOD_NONE},
+    {"Shift+Right", SDLK_RIGHT, SDL_KMOD_LSHIFT},
+    {"Delete", SDLK_DELETE, SDL_KMOD_NONE},
+    {"Backspace", SDLK_BACKSPACE, SDL_KMOD_NONE},
+    {"Tab", SDLK_TAB, SDL_KMOD_NONE},
+    {"Ctrl+Z", SDLK_Z, SDL_KMOD_LCTRL},
+    {"Ctrl+Y", SDLK_Y, SDL_KMOD_LCTRL},
+};
+
+// Plays one key of a case: a key by its name, "paste " and the text to paste, or typed text.
+void play(EditorView& view, TextBuffer& buffer, const SDL_FRect& pane, const std::string& key) {
+    for (const NamedKey& k : namedKeys) {
+        if (key == k.name) {
+            view.handleEvent(keyDown(k.key, k.mod), buffer, pane);
+            return;
+        }
+    }
+    const std::string paste = "paste ";
+    if (key.rfind(paste, 0) == 0) {
+        SDL_SetClipboardText(key.substr(paste.size()).c_str());
+        view.handleEvent(keyDown(SDLK_V, SDL_KMOD_LCTRL), buffer, pane);
+        return;
+    }
+    view.handleEvent(textInput(key.c_str()), buffer, pane);
+}
+
+} // namespace
+
+// What a key does next never depends on a caret left inside a glyph: an edit that gives a
+// character new marks to draw (a join, text put before a mark that led the line, undo and redo)
+// leaves the caret after them, and marks that lead a line, drawn on a base of the shaper's own,
+// are a glyph of their own for moves, Delete and selection. Zero-width characters drawn at no
+// width still go with the line's first glyph, and a letter with its accent stays one glyph.
+TEST_F(EditorViewTest, EditsAndLeadingMarksLeaveNoCaretInsideAGlyph) {
+    struct Case {
+        std::string name;
+        std::string file;
+        std::vector<std::string> keys;
+        std::string saved;
+    };
+    const std::string joined = "ab\n" + acute + "cd";
+    std::vector<Case> cases = {
+        {"join by Delete, Delete", joined, {"Ctrl+Home", "End", "Delete", "Delete"},
+         "ab" + acute + "d"},
+        {"join by Delete, typing", joined, {"Ctrl+Home", "End", "Delete", "!"},
+         "ab" + acute + "!cd"},
+        {"join by Backspace, Delete", joined, {"Ctrl+End", "Home", "Backspace", "Delete"},
+         "ab" + acute + "d"},
+        {"undo back to a join, typing", joined,
+         {"Ctrl+Home", "End", "Delete", "x", "Ctrl+Z", "!"}, "ab" + acute + "!cd"},
+        {"redo of a join, Delete", joined,
+         {"Ctrl+Home", "End", "Delete", "Ctrl+Z", "Ctrl+Y", "Delete"}, "ab" + acute + "d"},
+        {"a letter with its accent: Right, typing", "e" + acute + "x", {"Home", "Right", "!"},
+         "e" + acute + "!x"},
+        {"a letter with its accent: Delete", "e" + acute + "x", {"Home", "Delete"}, "x"},
+        {"typing before a leading mark is one undo step", acute + "xyz",
+         {"Home", "!", "?", "Ctrl+Z"}, acute + "xyz"},
+    };
+    const std::pair<const char*, std::string> leads[] = {
+        {"a leading mark: ", acute},
+        {"two leading marks: ", acute + circumflex},
+        {"three leading marks: ", acute + circumflex + tilde},
+    };
+    for (const auto& [name, lead] : leads) {
+        const std::string file = lead + "xyz", prefix = name;
+        const Case led[] = {
+            {"Home, Delete", file, {"Home", "Delete"}, "xyz"},
+            {"Home, Right, typing", file, {"Home", "Right", "!"}, lead + "!xyz"},
+            {"End, Left three times, typing", file, {"End", "Left", "Left", "Left", "!"},
+             lead + "!xyz"},
+            {"Home, Shift+Right, typing", file, {"Home", "Shift+Right", "!"}, "!xyz"},
+            {"Home, typing, Delete", file, {"Home", "!", "Delete"}, "!" + lead + "yz"},
+            {"Home, Tab, Delete", file, {"Home", "Tab", "Delete"}, "  " + lead + "yz"},
+            {"Home, paste, Delete", file, {"Home", "paste ab", "Delete"}, "ab" + lead + "yz"},
+        };
+        for (const Case& c : led) cases.push_back({prefix + c.name, c.file, c.keys, c.saved});
+    }
+    const std::pair<const char*, std::string> invisibleLeads[] = {
+        {"a leading zero-width space: ", zeroWidthSpace},
+        {"a leading zero-width joiner: ", zeroWidthJoiner},
+    };
+    for (const auto& [name, invisible] : invisibleLeads) {
+        const std::string file = invisible + "xyz", prefix = name;
+        const Case led[] = {
+            {"Home, Delete", file, {"Home", "Delete"}, "yz"},
+            {"Home, Right, typing", file, {"Home", "Right", "!"}, invisible + "x!yz"},
+            {"End, Left three times, typing", file, {"End", "Left", "Left", "Left", "!"},
+             "!" + invisible + "xyz"},
+            {"Home, Right, Backspace, typing", file, {"Home", "Right", "Backspace", "!"},
+             invisible + "!yz"},
+        };
+        for (const Case& c : led) cases.push_back({prefix + c.name, c.file, c.keys, c.saved});
+    }
+    const SDL_FRect pane{0, 0, 600, 200};
+    for (const Case& c : cases) {
+        TextBuffer b = bufferOf(c.file);
+        view.resetCache();
+        for (const std::string& key : c.keys) play(view, b, pane, key);
+        EXPECT_EQ(b.text(), c.saved) << c.name;
+    }
 }
