@@ -31,11 +31,6 @@ busy_keys ctrl+e Return -- "w2"
 wait_title "Velmo - notes.md *  [editor]"
 keys ctrl+s
 wait_title "Velmo - notes.md  [editor]"
-expected=$(printf 'first\nw1\nw2')
-actual=$(cat "$E2E_TMP/notes.md"; printf x)
-[ "${actual%x}" = "$expected" ] || fail "saved bytes differ: $(od -c "$E2E_TMP/notes.md" | head)"
-keys Escape
-wait_title "Velmo - notes.md"
-keys Escape
-wait_exit 0
+expect_bytes "$E2E_TMP/notes.md" "$(printf 'first\nw1\nw2')"
+quit_from_editor notes.md
 echo "busy typing ok"

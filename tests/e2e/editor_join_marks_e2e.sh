@@ -15,11 +15,6 @@ keys Delete
 screenshot "$E2E_TMP/join.png"
 keys ctrl+s
 wait_title "Velmo - join.md  [editor]"
-expected="ab${accent}d"
-actual=$(cat "$E2E_TMP/join.md"; printf x)
-[ "${actual%x}" = "$expected" ] || fail "saved bytes differ: $(od -An -tx1 "$E2E_TMP/join.md")"
-keys Escape
-wait_title "Velmo - join.md"
-keys Escape
-wait_exit 0
+expect_bytes "$E2E_TMP/join.md" "ab${accent}d"
+quit_from_editor join.md
 echo "editor join marks ok"

@@ -62,6 +62,22 @@ type_text() { xdotool type --window "$APP_WINDOW" --delay 30 "$1"; sleep 0.2; }
 click_at() { xdotool mousemove --window "$APP_WINDOW" "$1" "$2" click "${3:-1}"; sleep 0.2; }
 screenshot() { import -window root "$1"; }
 
+# expect_bytes FILE EXPECTED: the file holds exactly EXPECTED, line ends at its end included.
+expect_bytes() {
+    local actual
+    actual=$(cat "$1"; printf x)
+    [ "${actual%x}" = "$2" ] || fail "saved bytes differ: $(od -An -tx1 "$1" | head)"
+}
+
+# quit_from_editor NAME: Esc leaves editor mode on the document NAME, a second Esc ends the
+# program, which must exit with 0.
+quit_from_editor() {
+    keys Escape
+    wait_title "Velmo - $1"
+    keys Escape
+    wait_exit 0
+}
+
 # wait_exit CODE [SECONDS]: waits up to SECONDS (10) for the program to end and checks its exit
 # code.
 wait_exit() {
