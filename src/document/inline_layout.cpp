@@ -151,7 +151,7 @@ void DocumentView::breakWord(LineState& line, const StyledRun& run, const std::s
     size_t at = 0;
     for (const uint32_t end : textureCache.chunkEnds(run.font, word, wordWidth, chunkWidth)) {
         const std::string chunk = word.substr(at, end - at);
-        const CachedText rendered = textureCache.render(renderer, run.font, chunk, run.color, run.styleBits());
+        const CachedText rendered = textureCache.renderChunk(renderer, run.font, chunk, run.color, run.styleBits());
         placeToken(line, run, rendered, chunk, ascent, pad, run.hasBackground, at > 0);
         at = end;
         if (at < word.size()) flushLine(line, false);

@@ -2,6 +2,7 @@
 
 #include "spare_capacity.h"
 #include "text_measure.h"
+#include "word_split.h"
 
 #include <algorithm>
 #include <functional>
@@ -24,14 +25,12 @@ SDL_Rect inkBounds(const SDL_Surface& surface) {
     for (int y = 0; y < surface.h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
                                                           static_cast<size_t>(y) * static_cast<size_t>(surface.pitch));
-        int first = -1, last = -1;
-        for (int x = 0; x < surface.w; ++x) {
-            if (row[x] & details->Amask) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        if (first < 0) continue;
+        // From each end to the first ink: the middle of a row with ink need not be looked at.
+        int first = 0;
+        while (first < surface.w && !(row[first] & details->Amask)) ++first;
+        if (first == surface.w) continue;
+        int last = surface.w - 1;
+        while (!(row[last] & details->Amask)) --last;
         left = std::min(left, first);
         right = std::max(right, last);
         top = std::min(top, y);
@@ -61,6 +60,17 @@ void makeInkTexture(SDL_Renderer* renderer, const SDL_Surface& surface, TextureH
         width = surface.w;
         height = surface.h;
     }
+}
+
+// Whether a text of as many characters as the text, each as wide as the font's "0", would be wider
+// than `room`: a guess of the text's width that costs no shaping.
+bool looksWider(TTF_Font* font, std::string_view text, float room) {
+    if (!(room < std::numeric_limits<float>::infinity())) return false;
+    int advance = 0;
+    if (!font || !TTF_GetGlyphMetrics(font, '0', nullptr, nullptr, nullptr, nullptr, &advance)) return false;
+    const auto characters = std::count_if(text.begin(), text.end(),
+                                          [](char c) { return !isContinuationByte(static_cast<unsigned char>(c)); });
+    return static_cast<float>(characters) * static_cast<float>(advance) > room;
 }
 
 // Words of more bytes are wider than a line of any window: they are measured, never rendered
@@ -116,20 +126,33 @@ TextureCache::Width& TextureCache::widthEntry(TTF_Font* font, std::string_view t
 
 CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                                 int style) {
+    return renderEntry(renderer, font, text, color, style, false);
+}
+
+CachedText TextureCache::renderChunk(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                                     int style) {
+    return renderEntry(renderer, font, text, color, style, true);
+}
+
+CachedText TextureCache::renderEntry(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                                     int style, bool chunk) {
     Texture* entry = nullptr;
     if (sharing) {
         entry = findTexture(text, font, color, style);
         if (!entry) {
             entry = &addTexture(text, font, color, style);
+            entry->chunk = chunk;
             if (renderer) {
                 if (SurfaceHandle surface = renderSurface(font, text, color, style))
                     makeInkTexture(renderer, *surface, entry->texture, entry->width, entry->height, entry->ink);
             }
+        } else if (!chunk) {
+            entry->chunk = false; // a text drawn whole as well: kept like any other
         }
     } else {
         RenderedText rendered = renderText(renderer, font, text, color, style);
         entry = &unshared.emplace_back(Texture{std::move(rendered.texture), rendered.width, rendered.height,
-                                               SDL_Rect{0, 0, rendered.width, rendered.height}, 0});
+                                               SDL_Rect{0, 0, rendered.width, rendered.height}, 0, false});
     }
     entry->pass = pass;
     if (!entry->texture) return CachedText{};
@@ -150,6 +173,7 @@ CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::st
             return measured;
         }
         found->pass = pass;
+        found->chunk = false;
         return CachedText{found->texture.get(), found->width, found->height, found->ink};
     }
     if (const auto it = widths.find(KeyView{text, font, 0, 0}); it != widths.end()) {
@@ -157,7 +181,7 @@ CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::st
         measured.width = it->second.width;
         return measured;
     }
-    if (text.size() > renderedMeasureLimit || !renderer) {
+    if (text.size() > renderedMeasureLimit || !renderer || looksWider(font, text, room)) {
         measured.width = width(font, text);
         return measured;
     }
@@ -216,7 +240,14 @@ std::vector<uint32_t> TextureCache::chunkEnds(TTF_Font* font, const std::string&
     return ends;
 }
 
-void TextureCache::beginPass() { ++pass; }
+void TextureCache::beginPass(int width) {
+    ++pass;
+    // At a new width the words are cut elsewhere, and the chunks of the last width are seldom
+    // drawn again. Dropped now, before the new ones are rendered, their memory serves the new
+    // ones, instead of the two sets living side by side until the pass ends.
+    if (width != passWidth) std::erase_if(textures, [](const auto& entry) { return entry.second.chunk; });
+    passWidth = width;
+}
 
 void TextureCache::endPass() {
     dropUnused(textures, pass);

@@ -34,11 +34,15 @@ public:
     int width(TTF_Font* font, std::string_view text);
     // The text rendered in one colour with the style bits (underline, strikethrough).
     CachedText render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style);
+    // The same for a chunk of a word cut for its line.
+    CachedText renderChunk(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
+                           int style);
     // The width of a text about to be laid out, with its texture when it is no wider than `room`
     // and so will be placed whole. SDL_ttf renders a text exactly as wide as it measures it, and
     // the layout renders nearly every token it measures, so rendering first spares a second
     // shaping of the text. A text wider than `room` will be cut into chunks: it gets no texture
-    // (texture null), and its width is kept so that a relayout need not render it again.
+    // (texture null), and its width is kept so that a relayout need not measure it again. One
+    // that looks wider than `room` by its number of characters is measured without rendering.
     CachedText measure(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style,
                        float room);
     // The width of a text that a later step of the layout places: a texture at hand tells it
@@ -49,9 +53,10 @@ public:
     // chunk widths used last are kept with the word's width.
     std::vector<uint32_t> chunkEnds(TTF_Font* font, const std::string& word, int width, int chunkWidth);
 
-    // A layout pass: whatever the pass did not ask for is destroyed when it ends, so the cache
-    // holds what the current layout shows, not every text it ever showed.
-    void beginPass();
+    // A layout pass for a view `width` pixels wide: whatever the pass did not ask for is destroyed
+    // when it ends, so the cache holds what the current layout shows, not every text it ever
+    // showed; the chunks of cut words go when it begins, if the width changed.
+    void beginPass(int width);
     void endPass();
     void clear();
     // Gives back the maps' and lists' room once they hold far less than they did; true when it did.
@@ -98,6 +103,7 @@ private:
         int height = 0;
         SDL_Rect ink{0, 0, 0, 0};
         uint32_t pass = 0;
+        bool chunk = false; // rendered only as a chunk of a cut word
     };
     struct Cuts {
         int chunkWidth = 0;
@@ -108,6 +114,8 @@ private:
         uint32_t pass = 0;
         std::vector<Cuts> cuts; // most recent last
     };
+    CachedText renderEntry(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color, int style,
+                           bool chunk);
     Texture* findTexture(std::string_view text, TTF_Font* font, SDL_Color color, int style);
     Texture& addTexture(std::string_view text, TTF_Font* font, SDL_Color color, int style);
     Width& widthEntry(TTF_Font* font, std::string_view text, int width);
@@ -117,4 +125,5 @@ private:
     std::vector<Texture> unshared;
     std::vector<WordGlyph> glyphs; // room reused to read a word's glyphs
     uint32_t pass = 1;
+    int passWidth = 0; // the view width of the last pass
 };
