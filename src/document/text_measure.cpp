@@ -67,7 +67,8 @@ bool characterGlyphs(TTF_Font* font, std::string_view word, std::vector<WordGlyp
         // SDL reads an ill-formed sequence as U+FFFD, which takenOneByOne refuses; a real U+FFFD
         // is refused with it.
         int minx = 0, maxx = 0, advance = 0;
-        if (left == before || !takenOneByOne(c) || !TTF_GetGlyphMetrics(font, c, &minx, &maxx, nullptr, nullptr, &advance)) {
+        if (left == before || !takenOneByOne(c) ||
+            !TTF_GetGlyphMetrics(font, c, &minx, &maxx, nullptr, nullptr, &advance)) {
             glyphs.clear();
             return false;
         }

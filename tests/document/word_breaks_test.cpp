@@ -72,7 +72,8 @@ std::vector<uint32_t> sdlCuts(TTF_Font* font, const std::string& word, int chunk
 // of other alphabets, symbols and wide letters that the fonts lack.
 std::vector<std::string> realWords() {
     return {
-        "https://example.org/jzde8gxd6nc/10epf91/-hod-z/oc9is0/8h-t9lg-/xg9e-dn58/u33xtplpf-t7?ref=readme&utm_source=list0",
+        "https://example.org/jzde8gxd6nc/10epf91/-hod-z/oc9is0/8h-t9lg-/xg9e-dn58/u33xtplpf-t7"
+        "?ref=readme&utm_source=list0",
         "https://github.com/nodejs/node/commit/0123456789abcdef0123456789abcdef01234567#diff-4f3c",
         "/usr/local/lib/node_modules/npm/node_modules/@npmcli/arborist/lib/arborist/build-ideal-tree.js:1043:11",
         "sha512-Kq5sNDMPrvpQh0mS1pA3fM7eKjJzkq9r3fM2wz+3pYj9ODZ6i7yXGtO/0Wk8F2v1Lx0Hh5nP1vQ==",
@@ -81,10 +82,14 @@ std::vector<std::string> realWords() {
         "a->b->c=>d==e!=f<=g>=h&&i||j::k...l//m/*n*/o<<p>>q<|r|>s:=t++u--v==w===x!==y###z@@www0x1F",
         "fjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfjfj",
         "WWWWMMMMWWWWMMMM____WWWWMMMMWWWWMMMM____WWWWMMMMWWWWMMMM____WWWWMMMMWWWWMMMM____WWWWMMMMWWWWMMMM",
-        "Übergrößenträgerüberprüfungsverfahrensbeschleunigungsmaßnahmen-çàéèêëïîôœùûüÿ-ÅÆØåæø-ÐÞßðþ",
-        "Καλημέρακόσμεαυτόείναιέναπολύμακρύελληνικόκείμενοχωρίςκενά-Здравствуймирэтооченьдлинныйрусскийтекст",
-        "€£¥©®™°±×÷←↑→↓↔⇒⇔∀∂∃∅∇∈∉∑−√∞∧∨∩∪∫≈≠≡≤≥⊂⊃⌘⌥⏎─│┌┐└┘├┤┬┴┼█░▒▓■□▲►▼◄○●★☆✓✗…‘’“”–—•",
-        "これは空白のない長い日本語の文章ですカタカナもひらがなも漢字も混ざっています。中文句子也没有空格，한국어문장도띄어쓰기없이",
+        "Übergrößenträgerüberprüfungsverfahrensbeschleunigungsmaßnahmen-"
+        "çàéèêëïîôœùûüÿ-ÅÆØåæø-ÐÞßðþ",
+        "Καλημέρακόσμεαυτόείναιέναπολύμακρύελληνικόκείμενοχωρίςκενά-"
+        "Здравствуймирэтооченьдлинныйрусскийтекст",
+        "€£¥©®™°±×÷←↑→↓↔⇒⇔∀∂∃∅∇∈∉∑−√∞∧∨∩∪∫≈≠≡≤≥⊂⊃⌘⌥⏎"
+        "─│┌┐└┘├┤┬┴┼█░▒▓■□▲►▼◄○●★☆✓✗…‘’“”–—•",
+        "これは空白のない長い日本語の文章ですカタカナもひらがなも漢字も混ざっています。"
+        "中文句子也没有空格，한국어문장도띄어쓰기없이",
     };
 }
 
