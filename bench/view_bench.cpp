@@ -44,6 +44,12 @@ Session& session() {
     return s;
 }
 
+// The next number of a deterministic sequence (a linear congruential generator).
+uint64_t nextRandom(uint64_t& state) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 33;
+}
+
 // Deterministic words of varied length.
 class Words {
 public:
@@ -54,8 +60,7 @@ public:
             "lists", "quotes", "syntax", "coloured", "code", "blocks", "selection", "caret", "scrolling",
             "wrap", "width", "height", "baseline", "paragraph", "heading", "internationalisation", "of",
         };
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return list[(state >> 33) % (sizeof(list) / sizeof(list[0]))];
+        return list[nextRandom(state) % (sizeof(list) / sizeof(list[0]))];
     }
     std::string sentence(int words) {
         std::string s;
@@ -339,16 +344,10 @@ public:
     explicit Letters(const char* set) : set(set), size(std::strlen(set)) {}
     std::string take(size_t count) {
         std::string s;
-        for (size_t i = 0; i < count; ++i) {
-            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-            s += set[(state >> 33) % size];
-        }
+        for (size_t i = 0; i < count; ++i) s += set[nextRandom(state) % size];
         return s;
     }
-    size_t between(size_t low, size_t high) {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return low + (state >> 33) % (high - low + 1);
-    }
+    size_t between(size_t low, size_t high) { return low + nextRandom(state) % (high - low + 1); }
 
 private:
     const char* set;

@@ -181,28 +181,20 @@ CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::st
         measured.width = it->second.width;
         return measured;
     }
-    if (text.size() > renderedMeasureLimit || !renderer || looksWider(font, text, room)) {
-        measured.width = width(font, text);
-        return measured;
+    if (text.size() <= renderedMeasureLimit && renderer && !looksWider(font, text, room)) {
+        if (SurfaceHandle surface = renderSurface(font, text, color, style)) {
+            if (static_cast<float>(surface->w) > room) {
+                measured.width = widthEntry(font, text, surface->w).width;
+                return measured;
+            }
+            Texture& made = addTexture(text, font, color, style);
+            made.pass = pass;
+            makeInkTexture(renderer, *surface, made.texture, made.width, made.height, made.ink);
+            if (made.texture) return CachedText{made.texture.get(), made.width, made.height, made.ink};
+        }
     }
-    SurfaceHandle surface = renderSurface(font, text, color, style);
-    if (!surface) {
-        measured.width = width(font, text);
-        return measured;
-    }
-    if (static_cast<float>(surface->w) > room) {
-        widthEntry(font, text, surface->w);
-        measured.width = surface->w;
-        return measured;
-    }
-    Texture& made = addTexture(text, font, color, style);
-    made.pass = pass;
-    makeInkTexture(renderer, *surface, made.texture, made.width, made.height, made.ink);
-    if (!made.texture) {
-        measured.width = width(font, text);
-        return measured;
-    }
-    return CachedText{made.texture.get(), made.width, made.height, made.ink};
+    measured.width = width(font, text);
+    return measured;
 }
 
 int TextureCache::measuredWidth(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,

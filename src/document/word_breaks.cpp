@@ -2,18 +2,31 @@
 
 #include <algorithm>
 
-size_t fittingGlyphBytes(const std::vector<WordGlyph>& glyphs, size_t first, size_t wordSize, int maxWidth) {
-    if (first >= glyphs.size()) return 0;
-    const int32_t start = static_cast<int32_t>(glyphs[first].offset);
+namespace {
+
+// The width of a text growing glyph by glyph from a pen at 0, as SDL_ttf measures it.
+struct Extent {
     int64_t pen = 0, left = 0, right = 0;
-    for (size_t i = first; i < glyphs.size(); ++i) {
-        const WordGlyph& g = glyphs[i];
+
+    void add(const WordGlyph& g) {
         left = std::min(left, pen + g.inkLeft);
         right = std::max(right, pen + g.inkRight);
         pen += g.advance;
-        if (std::max(right, pen) - left > maxWidth) return g.offset - static_cast<uint32_t>(start);
     }
-    return wordSize - static_cast<size_t>(start);
+    int64_t width() const { return std::max(right, pen) - left; }
+};
+
+} // namespace
+
+size_t fittingGlyphBytes(const std::vector<WordGlyph>& glyphs, size_t first, size_t wordSize, int maxWidth) {
+    if (first >= glyphs.size()) return 0;
+    const uint32_t start = glyphs[first].offset;
+    Extent extent;
+    for (size_t i = first; i < glyphs.size(); ++i) {
+        extent.add(glyphs[i]);
+        if (extent.width() > maxWidth) return glyphs[i].offset - start;
+    }
+    return wordSize - start;
 }
 
 bool inkWithinCells(const std::vector<WordGlyph>& glyphs) {
@@ -22,13 +35,9 @@ bool inkWithinCells(const std::vector<WordGlyph>& glyphs) {
 }
 
 int glyphsWidth(const std::vector<WordGlyph>& glyphs) {
-    int64_t pen = 0, left = 0, right = 0;
-    for (const WordGlyph& g : glyphs) {
-        left = std::min(left, pen + g.inkLeft);
-        right = std::max(right, pen + g.inkRight);
-        pen += g.advance;
-    }
-    return static_cast<int>(std::max(right, pen) - left);
+    Extent extent;
+    for (const WordGlyph& g : glyphs) extent.add(g);
+    return static_cast<int>(extent.width());
 }
 
 std::vector<uint32_t> glyphChunkEnds(const std::vector<WordGlyph>& glyphs, size_t wordSize, int chunkWidth) {

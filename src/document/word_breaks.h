@@ -5,6 +5,8 @@
 // measured as SDL_ttf measures the rest of the word standing on a line of its own.
 #pragma once
 
+#include "word_split.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -43,13 +45,8 @@ std::vector<uint32_t> fitChunkEnds(const std::string& word, Fit fit) {
     std::vector<uint32_t> ends;
     size_t at = 0;
     while (at < word.size()) {
-        size_t length = fit(at);
-        if (length == 0) {
-            length = 1;
-            while (at + length < word.size() && (static_cast<unsigned char>(word[at + length]) & 0xC0) == 0x80)
-                ++length;
-        }
-        at += std::min(length, word.size() - at);
+        const size_t length = fit(at);
+        at = length == 0 ? nextCharBoundary(word, at) : std::min(word.size(), at + length);
         ends.push_back(static_cast<uint32_t>(at));
     }
     return ends;
