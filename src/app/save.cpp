@@ -204,7 +204,7 @@ void App::save() {
         if (!document.unreadable) return;
         // The editor holds no text of the file, so writing would destroy it.
         error = "the file could not be read, so it is not saved over";
-    } else if (writeAtomic(document.path, document.buffer.text(), error)) {
+    } else if (writeAtomic(document.path, document.buffer.fileText(), error)) {
         document.buffer.modified = false;
         updateTitle();
         return;

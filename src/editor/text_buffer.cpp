@@ -31,24 +31,27 @@ size_t linesMemory(const std::vector<std::string>& lines) {
 
 // Splits text into lines at every line end: LF, CR LF, and the lone CR of old Mac files (which
 // the Markdown parser also takes as a line end). No CR is left in the lines.
-void splitLines(const std::string& text, std::vector<std::string>& out) {
+void splitLines(std::string_view text, std::vector<std::string>& out) {
     out.assign(1, std::string());
     size_t from = 0;
     while (true) {
         const size_t end = text.find_first_of("\r\n", from);
-        if (end == std::string::npos) break;
+        if (end == std::string_view::npos) break;
         out.back().append(text, from, end - from);
         out.emplace_back();
         from = end + 1;
         if (text[end] == '\r' && from < text.size() && text[from] == '\n') ++from;
     }
-    out.back().append(text, from, std::string::npos);
+    out.back().append(text.substr(from));
 }
 
 } // namespace
 
 void TextBuffer::setText(const std::string& text) {
-    splitLines(text, lines);
+    // A byte-order mark heads the file, not its first line: the parser skips it, and a key that
+    // moved or deleted it would make the first heading a paragraph. The save puts it back.
+    byteOrderMark = text.compare(0, byteOrderMarkBytes.size(), byteOrderMarkBytes) == 0;
+    splitLines(std::string_view(text).substr(byteOrderMark ? byteOrderMarkBytes.size() : 0), lines);
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
@@ -73,6 +76,10 @@ std::string TextBuffer::text() const {
         out += lines[i];
     }
     return out;
+}
+
+std::string TextBuffer::fileText() const {
+    return byteOrderMark ? std::string(byteOrderMarkBytes) + text() : text();
 }
 
 void TextBuffer::finishEdit() {

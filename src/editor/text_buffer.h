@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One recorded state of the text. Restoring it collapses the selection onto the cursor.
@@ -23,8 +24,15 @@ public:
     // What the undo and redo history may hold together, in bytes of memory.
     static constexpr size_t defaultHistoryMemoryLimit = size_t(256) << 20;
 
+    // The UTF-8 byte-order mark that may head a file.
+    static constexpr std::string_view byteOrderMarkBytes = "\xEF\xBB\xBF";
+
+    // Takes a file's text; a byte-order mark that heads it is kept aside in `byteOrderMark`.
     void setText(const std::string& text);
+    // The text, without a byte-order mark: what the preview reads.
     std::string text() const;
+    // The text as the file holds it: the byte-order mark it was read with, then the text.
+    std::string fileText() const;
 
     void insertText(const std::string& text);
     void backspace();
@@ -58,6 +66,7 @@ public:
     float scroll = 0;
     bool modified = false;
     bool loaded = false;
+    bool byteOrderMark = false;
     uint64_t revision = 0;
     int32_t preferredColumn = -1;
     // The drawn x, in pixels from the text's left edge, that Up and Down keep; -1 when none.

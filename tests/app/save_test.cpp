@@ -256,6 +256,42 @@ TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
     EXPECT_TRUE(doc.buffer.modified);
 }
 
+// A file that begins with a byte-order mark keeps it, once, through an edit at its top and a save
+// with no edit; a file without one gets none.
+TEST_F(SaveTest, AppSaveKeepsAByteOrderMarkAndAddsNone) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string file;
+        bool edit; // Return at the very top
+        std::string saved;
+    };
+    const Case cases[] = {
+        {mark + "# Title\n\nText.\n", true, mark + "\n# Title\n\nText.\n"},
+        {mark + "# Title\n\nText.\n", false, mark + "# Title\n\nText.\n"},
+        {"# Title\n\nText.\n", true, "\n# Title\n\nText.\n"},
+        {"# Title\n\nText.\n", false, "# Title\n\nText.\n"},
+    };
+    const fs::path target = root / "doc.md";
+    for (const Case& c : cases) {
+        writeFile(target, c.file);
+        app.documents.clear();
+        Document document;
+        document.path = target.string();
+        document.name = "doc.md";
+        app.documents.push_back(std::move(document));
+        app.activeIndex = 0;
+        app.loadEditorText(0);
+        Document& doc = app.documents[0];
+        ASSERT_TRUE(doc.buffer.loaded);
+        if (c.edit) doc.buffer.newLine();
+        app.save();
+        EXPECT_EQ(readFile(target), c.saved) << c.file << (c.edit ? ", edited" : "");
+    }
+}
+
 // A file that exists but could not be read into the editor is never saved over: Ctrl+S reports
 // it (the log line beside the message box) and the file keeps its bytes. Root cannot be refused a
 // read, so there the program drops to the user nobody.

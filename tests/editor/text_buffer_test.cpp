@@ -97,6 +97,42 @@ TEST(TextBufferTest, SetTextSplitsAtEveryKindOfLineEnd) {
     }
 }
 
+// A byte-order mark that heads the file is kept aside: no line holds it, the text the preview
+// reads goes without it, and the file's text gets it back, once. Anywhere else it is a character.
+TEST(TextBufferTest, ByteOrderMarkHeadsTheFileTextOnly) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string in;
+        std::vector<std::string> lines;
+        bool kept;
+    };
+    const Case cases[] = {
+        {mark + "# Title\r\n\r\nText.\r\n", {"# Title", "", "Text.", ""}, true},
+        {mark, {""}, true},
+        {mark + mark + "x", {mark + "x"}, true},
+        {"x" + mark, {"x" + mark}, false},
+        {"\n" + mark + "# Title", {"", mark + "# Title"}, false},
+        {"\xEF\xBB" "x", {"\xEF\xBB" "x"}, false},
+        {"# Title", {"# Title"}, false},
+    };
+    for (const Case& c : cases) {
+        TextBuffer b;
+        b.setText(c.in);
+        EXPECT_EQ(b.lines, c.lines) << c.in;
+        EXPECT_EQ(b.byteOrderMark, c.kept) << c.in;
+        std::string text;
+        for (size_t i = 0; i < c.lines.size(); ++i) text += (i ? "\n" : "") + c.lines[i];
+        EXPECT_EQ(b.text(), text) << c.in;
+        EXPECT_EQ(b.fileText(), (c.kept ? mark : "") + text) << c.in;
+    }
+    // Another text set afterwards brings its own mark, or none.
+    TextBuffer b;
+    b.setText(mark + "a");
+    b.setText("b");
+    EXPECT_FALSE(b.byteOrderMark);
+    EXPECT_EQ(b.fileText(), "b");
+}
+
 TEST(TextBufferTest, EditingOperations) {
     // "é" is two bytes, "😀" four.
     struct Case {

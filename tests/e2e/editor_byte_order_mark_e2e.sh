@@ -1,0 +1,31 @@
+# A file that begins with a byte-order mark: Return at the very top of the editor puts a blank line
+# above the heading, the preview shows the heading as it shows the same text without the mark, and
+# the save writes the mark back first, once.
+source "$QUILLUM_E2E_LIB"
+
+# The preview pane of the editor, cut from a picture of the window.
+preview_picture() {
+    sleep 0.8 # the preview follows the text after a pause
+    import -window "$APP_WINDOW" "$E2E_TMP/window.png"
+    convert "$E2E_TMP/window.png" -crop 380x500+480+60 +repage "$1"
+}
+
+mark=$'\xef\xbb\xbf'
+printf '%s# Title\n\nText.\n' "$mark" > "$E2E_TMP/bom.md"
+printf '# Title\n\nText.\n' > "$E2E_TMP/plain.md"
+cd "$E2E_TMP"
+start_app -e bom.md plain.md
+wait_title "Velmo - plain.md  [editor]"
+preview_picture "$E2E_TMP/plain.png"
+keys ctrl+Tab
+wait_title "Velmo - bom.md  [editor]"
+keys ctrl+Home Return
+wait_title "Velmo - bom.md *  [editor]"
+preview_picture "$E2E_TMP/bom.png"
+differing=$(compare -metric AE "$E2E_TMP/plain.png" "$E2E_TMP/bom.png" null: 2>&1 || true)
+[ "$differing" = 0 ] || fail "the preview differs from that of the text without the mark ($differing pixels)"
+keys ctrl+s
+wait_title "Velmo - bom.md  [editor]"
+expect_bytes "$E2E_TMP/bom.md" "${mark}"$'\n# Title\n\nText.\n'
+quit_from_editor bom.md
+echo "editor byte-order mark ok"
