@@ -31,6 +31,8 @@ APT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev libxss-dev libxfixes-dev
   libxkbcommon-dev libxtst-dev libdbus-1-dev libfreetype-dev libharfbuzz-dev
+  # Unicode's character classes (grapheme clusters) for the editor.
+  libutf8proc-dev
   # The end-to-end tests, with other programs on the clipboard (xclip, xsel) and both file
   # choosers: zenity, and the desktop's portal on a session bus of the test's own
   # (dbus-run-session, dbus-send).

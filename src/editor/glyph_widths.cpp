@@ -1,6 +1,7 @@
 #include "glyph_widths.h"
 
 #include "document_model.h"
+#include "grapheme_join.h"
 #include "utf8_step.h"
 
 #include <algorithm>
@@ -33,16 +34,18 @@ void GlyphWidths::remember(uint32_t codePoint, float cells) { widths[codePoint] 
 
 float GlyphWidths::measure(uint32_t codePoint) const {
     if (!font || cellPixels < 1) return 1;
-    // Between two zeros the character is shaped as in running text, and what it adds to their
-    // width is its advance, not the ink of a glyph that sticks out.
+    // Between zeros the character is shaped as in running text, and what it adds to their width
+    // is its advance. Two zeros on each side hold the ink of a mark that reaches past the
+    // character it is drawn on (a long stroke), which would otherwise widen the text though the
+    // pen does not move.
     const int copies = isTypographicSpace(codePoint) ? typographicSpaceRun : 1;
-    std::string text = "0";
+    std::string text = "00";
     const std::string character = encodeUtf8(codePoint);
     for (int i = 0; i < copies; ++i) text += character;
-    text += "0";
+    text += "00";
     int w = 0, h = 0;
     if (!TTF_GetStringSize(font, text.data(), text.size(), &w, &h)) return 1;
-    const int added = std::max(0, w - 2 * cellPixels);
+    const int added = std::max(0, w - 4 * cellPixels);
     return static_cast<float>(added) / static_cast<float>(copies * cellPixels);
 }
 
@@ -96,13 +99,25 @@ int32_t GlyphWidths::columnAt(const std::string& line, int32_t from, int32_t end
         x += w;
         offset = next;
     }
-    return std::min(pastZeroWidth(line, offset, end), end);
+    return std::min(pastJoining(line, offset, end), end);
 }
 
-int32_t GlyphWidths::pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const {
+bool GlyphWidths::joinsAt(const std::string& line, int32_t offset, int32_t& next) const {
+    if (static_cast<unsigned char>(line[offset]) < 0x80) {
+        next = offset + 1;
+        return false;
+    }
+    const int32_t count = characterLength(line, offset);
+    next = offset + std::max(count, 1);
+    if (count < 2) return false;
+    const uint32_t codePoint = codePointAt(line, offset, count);
+    return widthOf(codePoint) == 0 && joinsCharacterBefore(codePoint);
+}
+
+int32_t GlyphWidths::pastJoining(const std::string& line, int32_t offset, int32_t end) const {
     while (offset < end) {
         int32_t next = offset;
-        if (widthAt(line, offset, next) > 0) break;
+        if (!joinsAt(line, offset, next)) break;
         offset = next;
     }
     return offset;
@@ -119,12 +134,12 @@ int32_t GlyphWidths::nextGlyph(const std::string& line, int32_t offset) const {
     offset = std::clamp(offset, 0, end);
     const Lead lead = lineLead(line);
     if (lead.ownGlyph && offset < lead.end) return lead.end;
-    // Zero-width characters before the glyph (at the start of the line, taking no room there,
-    // or where a word move stopped) are drawn on it, and stepping over them alone would not move
+    // Joining characters before the glyph (at the start of the line, taking no room there, or
+    // where a word move stopped) are drawn on it, and stepping over them alone would not move
     // the caret.
-    int32_t i = pastZeroWidth(line, offset, end);
+    int32_t i = pastJoining(line, offset, end);
     if (i < end) i = nextCharacter(line, i);
-    return pastZeroWidth(line, i, end);
+    return pastJoining(line, i, end);
 }
 
 int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) const {
@@ -132,13 +147,12 @@ int32_t GlyphWidths::previousGlyph(const std::string& line, int32_t offset) cons
     const Lead lead = lineLead(line);
     if (i <= lead.end) return 0;
     int32_t next = 0;
-    // Back over the zero-width characters that close the glyph, then over the one it is
-    // drawn on.
+    // Back over the characters drawn on the glyph, then over the one they are drawn on.
     while (i > 0) {
         i = previousCharacter(line, i);
-        if (widthAt(line, i, next) > 0) break;
+        if (!joinsAt(line, i, next)) break;
     }
-    // Zero-width characters drawn at no width before it go with it.
+    // Joining characters drawn at no width before it go with it.
     return i == lead.end && !lead.ownGlyph ? 0 : i;
 }
 
@@ -147,7 +161,7 @@ bool GlyphWidths::isGlyphBoundary(const std::string& line, int32_t offset,
     if (offset <= 0 || offset >= length(line)) return true;
     if (offset <= lead.end) return offset == lead.end && lead.ownGlyph;
     int32_t next = offset;
-    return widthAt(line, offset, next) > 0;
+    return !joinsAt(line, offset, next);
 }
 
 int32_t GlyphWidths::glyphStart(const std::string& line, int32_t offset) const {
@@ -161,8 +175,8 @@ int32_t GlyphWidths::glyphEnd(const std::string& line, int32_t offset) const {
     const Lead lead = lineLead(line);
     if (isGlyphBoundary(line, offset, lead)) return offset;
     // Inside the first glyph the offset may lie before its drawn character; elsewhere only
-    // zero-width characters are left of the glyph.
-    return offset <= lead.end ? nextGlyph(line, offset) : pastZeroWidth(line, offset, end);
+    // joining characters are left of the glyph.
+    return offset <= lead.end ? nextGlyph(line, offset) : pastJoining(line, offset, end);
 }
 
 int32_t GlyphWidths::nearestGlyphBoundary(const std::string& line, int32_t offset) const {
@@ -183,7 +197,7 @@ int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& c
     cells = 0;
     const int32_t end = length(line);
     rowStart = std::clamp(rowStart, 0, end);
-    const int32_t after = pastZeroWidth(line, rowStart, end);
+    const int32_t after = pastJoining(line, rowStart, end);
     if (after == rowStart || !font || cellPixels < 1) return after;
     std::string run = line.substr(rowStart, after - rowStart);
     const auto known = leads.find(run);

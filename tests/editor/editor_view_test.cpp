@@ -719,8 +719,8 @@ TEST_F(EditorViewTest, ClickOnAGlyphThenTypeInsertsAfterIt) {
         {"last glyph after a heart", heart + " x", heart + " ", "x", "!"},
         {"a warning sign with its selector", warning + " Warning", "", warning, "!"},
         {"a base with its accent", "cafe\xCC\x81 ok", "caf", "e\xCC\x81", "!"},
-        {"the glyph before a zero-width space", "foo" + zeroWidthSpace + "bar", "fo",
-         "o" + zeroWidthSpace, "!"},
+        {"the glyph before a zero-width space, which stands alone",
+         "foo" + zeroWidthSpace + "bar", "fo", "o", "!"},
     };
     const SDL_FRect pane{0, 0, 600, 200};
     for (const Case& c : cases) {
@@ -918,11 +918,13 @@ const std::string scotlandFlag = // a black flag, five tag letters and the cance
     "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3"
     "\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";
 const std::string zeroWidthSpace = "\xE2\x80\x8B";
+const std::string zeroWidthJoiner = "\xE2\x80\x8D";
 
 } // namespace
 
-// Right and Left step over a whole drawn glyph, a character with the zero-width characters after
-// it: the caret never stops between them, so typed text never splits the glyph.
+// Right and Left step over a whole drawn glyph, a character with the joining characters after
+// it: the caret never stops between them, so typed text never splits the glyph. A format
+// character drawn at no width is a glyph of its own.
 TEST_F(EditorViewTest, RightAndLeftStepOverWholeGlyphs) {
     struct Case {
         const char* name;
@@ -933,8 +935,10 @@ TEST_F(EditorViewTest, RightAndLeftStepOverWholeGlyphs) {
         {"heart with its selector", "", redHeart, " x"},
         {"decomposed accent", "caf", "e\xCC\x81", " ok"},
         {"flag with tag characters", "", scotlandFlag, " x"},
-        {"a letter with the zero-width space after it", "fo", "o" + zeroWidthSpace, "bar"},
-        {"a zero-width space at the start of a line", "", zeroWidthSpace + "b", "ar"},
+        {"a letter with the joiner after it", "fo", "o" + zeroWidthJoiner, "bar"},
+        {"a joiner at the start of a line", "", zeroWidthJoiner + "b", "ar"},
+        {"a zero-width space", "foo", zeroWidthSpace, "bar"},
+        {"a zero-width space at the start of a line", "", zeroWidthSpace, "bar"},
     };
     const SDL_FRect pane{0, 0, 600, 200};
     const SDL_Event right = keyDown(SDLK_RIGHT), left = keyDown(SDLK_LEFT);
@@ -966,8 +970,8 @@ TEST_F(EditorViewTest, RightAndLeftStepOverWholeGlyphs) {
     }
 }
 
-// Delete takes a character together with the zero-width characters drawn with it; Backspace
-// still takes one code point.
+// Delete takes a character together with the joining characters drawn with it, and a format
+// character alone; Backspace still takes one code point.
 TEST_F(EditorViewTest, DeleteTakesTheWholeGlyphAndBackspaceOneCodePoint) {
     struct Case {
         const char* name;
@@ -980,8 +984,12 @@ TEST_F(EditorViewTest, DeleteTakesTheWholeGlyphAndBackspaceOneCodePoint) {
         {"Delete on a decomposed accent", "cafe\xCC\x81 ok", 3, SDLK_DELETE, "caf ok\nnext"},
         {"Delete on a warning sign", warningSign + " Warning", 0, SDLK_DELETE, " Warning\nnext"},
         {"Delete on a flag with tags", scotlandFlag + " x", 0, SDLK_DELETE, " x\nnext"},
-        {"Delete before a zero-width space", "foo" + zeroWidthSpace + "bar", 2, SDLK_DELETE,
+        {"Delete before a joiner", "foo" + zeroWidthJoiner + "bar", 2, SDLK_DELETE,
          "fobar\nnext"},
+        {"Delete before a zero-width space", "foo" + zeroWidthSpace + "bar", 2, SDLK_DELETE,
+         "fo" + zeroWidthSpace + "bar\nnext"},
+        {"Delete on a zero-width space", "foo" + zeroWidthSpace + "bar", 3, SDLK_DELETE,
+         "foobar\nnext"},
         {"Delete on a plain letter", "abc", 1, SDLK_DELETE, "ac\nnext"},
         {"Delete at the end of a line", "ab", 2, SDLK_DELETE, "abnext"},
         {"Backspace after a decomposed accent", "cafe\xCC\x81 ok", 6, SDLK_BACKSPACE,
@@ -1131,35 +1139,37 @@ TEST_F(EditorViewTest, SelectAllForgetsTheKeptColumn) {
 // A row that begins with a combining mark is drawn with a base of the shaper's own in front, which
 // takes room: clicks land on the glyphs where they are drawn.
 TEST_F(EditorViewTest, ClicksOnARowLedByAMarkLandOnTheDrawnGlyph) {
-    const std::string mark = "\xCC\x81";
-    const std::string line = mark + "xyz";
-    const SDL_FRect pane{0, 0, 600, 200};
-    const char* const glyphs[] = {"x", "y", "z"};
-    for (int k = 0; k < 3; ++k) {
-        const std::string before = mark + std::string("xyz").substr(0, k);
-        for (const bool leftPart : {true, false}) {
-            TextBuffer b = bufferOf(line + "\nnext");
-            view.resetCache();
-            view.relayout(b, pane);
-            const float left = drawnX(view.font.get(), before);
-            const float right = drawnX(view.font.get(), before + glyphs[k]);
-            const float x = textX(b, pane) + (leftPart ? left + 2 : right - 2);
-            const float y = rowY(pane, 0, b) + 3;
-            view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
-            view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
-            view.handleEvent(textInput("!"), b, pane);
-            const size_t at = before.size() + (leftPart ? 0 : 1);
-            EXPECT_EQ(b.lines[0], line.substr(0, at) + "!" + line.substr(at))
-                << glyphs[k] << (leftPart ? ", left part" : ", right part");
+    // An acute, and a long stroke whose ink reaches past the base drawn for it.
+    for (const std::string mark : {"\xCC\x81", "\xCC\xB6"}) {
+        const std::string line = mark + "xyz";
+        const SDL_FRect pane{0, 0, 600, 200};
+        const char* const glyphs[] = {"x", "y", "z"};
+        for (int k = 0; k < 3; ++k) {
+            const std::string before = mark + std::string("xyz").substr(0, k);
+            for (const bool leftPart : {true, false}) {
+                TextBuffer b = bufferOf(line + "\nnext");
+                view.resetCache();
+                view.relayout(b, pane);
+                const float left = drawnX(view.font.get(), before);
+                const float right = drawnX(view.font.get(), before + glyphs[k]);
+                const float x = textX(b, pane) + (leftPart ? left + 2 : right - 2);
+                const float y = rowY(pane, 0, b) + 3;
+                view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), b, pane);
+                view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), b, pane);
+                view.handleEvent(textInput("!"), b, pane);
+                const size_t at = before.size() + (leftPart ? 0 : 1);
+                EXPECT_EQ(b.lines[0], line.substr(0, at) + "!" + line.substr(at))
+                    << glyphs[k] << (leftPart ? ", left part" : ", right part");
+            }
         }
+        // The base drawn for the mark takes room of its own.
+        TextBuffer b = bufferOf(line);
+        view.resetCache();
+        view.relayout(b, pane);
+        EXPECT_GT(drawnX(view.font.get(), mark), 0);
+        EXPECT_NEAR(view.xBetween(view.layouts[0], 0, static_cast<int32_t>(line.size())),
+                    drawnX(view.font.get(), line), 1);
     }
-    // The base drawn for the mark takes room of its own.
-    TextBuffer b = bufferOf(line);
-    view.resetCache();
-    view.relayout(b, pane);
-    EXPECT_GT(drawnX(view.font.get(), mark), 0);
-    EXPECT_NEAR(view.xBetween(view.layouts[0], 0, static_cast<int32_t>(line.size())),
-                drawnX(view.font.get(), line), 1);
 }
 
 namespace {
@@ -1167,7 +1177,6 @@ namespace {
 const std::string acute = "\xCC\x81"; // U+0301
 const std::string circumflex = "\xCC\x82"; // U+0302
 const std::string tilde = "\xCC\x83"; // U+0303
-const std::string zeroWidthJoiner = "\xE2\x80\x8D";
 
 struct NamedKey {
     const char* name;
@@ -1184,19 +1193,30 @@ const NamedKey namedKeys[] = {
     {"Right", SDLK_RIGHT, SDL_KMOD_NONE},
     {"Shift+Right", SDLK_RIGHT, SDL_KMOD_LSHIFT},
     {"Delete", SDLK_DELETE, SDL_KMOD_NONE},
+    {"Return", SDLK_RETURN, SDL_KMOD_NONE},
     {"Backspace", SDLK_BACKSPACE, SDL_KMOD_NONE},
     {"Tab", SDLK_TAB, SDL_KMOD_NONE},
     {"Ctrl+Z", SDLK_Z, SDL_KMOD_LCTRL},
     {"Ctrl+Y", SDLK_Y, SDL_KMOD_LCTRL},
 };
 
-// Plays one key of a case: a key by its name, "paste " and the text to paste, or typed text.
+// Plays one key of a case: a key by its name, "paste " and the text to paste, "click ROW CELLS"
+// (a click just right of that many cells on that visual row), or typed text.
 void play(EditorView& view, TextBuffer& buffer, const SDL_FRect& pane, const std::string& key) {
     for (const NamedKey& k : namedKeys) {
         if (key == k.name) {
             view.handleEvent(keyDown(k.key, k.mod), buffer, pane);
             return;
         }
+    }
+    int row = 0;
+    float cells = 0;
+    if (SDL_sscanf(key.c_str(), "click %d %f", &row, &cells) == 2) {
+        const float x = pane.x + view.gutterWidth(buffer) + 10 + cells * view.characterWidth() + 1;
+        const float y = pane.y + 8 + (static_cast<float>(row) + 0.5f) * view.lineHeight();
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_DOWN, x, y), buffer, pane);
+        view.handleEvent(buttonEvent(SDL_EVENT_MOUSE_BUTTON_UP, x, y), buffer, pane);
+        return;
     }
     const std::string paste = "paste ";
     if (key.rfind(paste, 0) == 0) {
@@ -1212,8 +1232,9 @@ void play(EditorView& view, TextBuffer& buffer, const SDL_FRect& pane, const std
 // What a key does next never depends on a caret left inside a glyph: an edit that gives a
 // character new marks to draw (a join, text put before a mark that led the line, undo and redo)
 // leaves the caret after them, and marks that lead a line, drawn on a base of the shaper's own,
-// are a glyph of their own for moves, Delete and selection. Zero-width characters drawn at no
-// width still go with the line's first glyph, and a letter with its accent stays one glyph.
+// are a glyph of their own for moves, Delete and selection. A joiner drawn at no width still goes
+// with the line's first glyph, and a letter with its accent stays one glyph. Invisible format
+// characters and a byte-order mark are never part of another glyph.
 TEST_F(EditorViewTest, EditsAndLeadingMarksLeaveNoCaretInsideAGlyph) {
     struct Case {
         std::string name;
@@ -1258,27 +1279,99 @@ TEST_F(EditorViewTest, EditsAndLeadingMarksLeaveNoCaretInsideAGlyph) {
         };
         for (const Case& c : led) cases.push_back({prefix + c.name, c.file, c.keys, c.saved});
     }
-    const std::pair<const char*, std::string> invisibleLeads[] = {
-        {"a leading zero-width space: ", zeroWidthSpace},
-        {"a leading zero-width joiner: ", zeroWidthJoiner},
-    };
-    for (const auto& [name, invisible] : invisibleLeads) {
-        const std::string file = invisible + "xyz", prefix = name;
+    {
+        // A joiner that leads the line is drawn at no width and goes with the first glyph.
+        const std::string file = zeroWidthJoiner + "xyz", prefix = "a leading zero-width joiner: ";
         const Case led[] = {
             {"Home, Delete", file, {"Home", "Delete"}, "yz"},
-            {"Home, Right, typing", file, {"Home", "Right", "!"}, invisible + "x!yz"},
+            {"Home, Right, typing", file, {"Home", "Right", "!"}, zeroWidthJoiner + "x!yz"},
             {"End, Left three times, typing", file, {"End", "Left", "Left", "Left", "!"},
-             "!" + invisible + "xyz"},
+             "!" + zeroWidthJoiner + "xyz"},
             {"Home, Right, Backspace, typing", file, {"Home", "Right", "Backspace", "!"},
-             invisible + "!yz"},
+             zeroWidthJoiner + "!yz"},
         };
         for (const Case& c : led) cases.push_back({prefix + c.name, c.file, c.keys, c.saved});
     }
+    {
+        // A zero-width space is a glyph of its own, with a stop before and after it.
+        const std::string file = zeroWidthSpace + "xyz", prefix = "a leading zero-width space: ";
+        const Case led[] = {
+            {"Home, Delete", file, {"Home", "Delete"}, "xyz"},
+            {"Home, Right, typing", file, {"Home", "Right", "!"}, zeroWidthSpace + "!xyz"},
+            {"End, Left three times, typing", file, {"End", "Left", "Left", "Left", "!"},
+             zeroWidthSpace + "!xyz"},
+            {"Home, Right, Backspace, typing", file, {"Home", "Right", "Backspace", "!"}, "!xyz"},
+        };
+        for (const Case& c : led) cases.push_back({prefix + c.name, c.file, c.keys, c.saved});
+    }
+
+    // A byte-order mark heads the file: no key moves, deletes or shows it, and the save keeps it.
+    const std::string mark = "\xEF\xBB\xBF", titled = "# Title\n\nText.\n";
+    const Case marked[] = {
+        {"a byte-order mark: Ctrl+Home, Return", mark + titled, {"Ctrl+Home", "Return"},
+         mark + "\n" + titled},
+        {"a byte-order mark: Ctrl+Home, typing", mark + titled, {"Ctrl+Home", "a", "b"},
+         mark + "ab" + titled},
+        {"a byte-order mark: Ctrl+Home, Delete", mark + titled, {"Ctrl+Home", "Delete"},
+         mark + " Title\n\nText.\n"},
+        {"a byte-order mark: Ctrl+Home, Shift+Right, typing", mark + titled,
+         {"Ctrl+Home", "Shift+Right", "="}, mark + "= Title\n\nText.\n"},
+        {"a byte-order mark inside the text stands alone", "a" + mark + "b",
+         {"End", "Left", "Backspace", "!"}, "a!b"},
+    };
+    cases.insert(cases.end(), std::begin(marked), std::end(marked));
+
+    // Invisible format characters stand alone: typing at a stop next to one goes in there, and
+    // Delete and Backspace take one of them at a time, never a letter with it.
+    const std::string wordJoiner = "\xE2\x81\xA0", rightToLeftMark = "\xE2\x80\x8F",
+                      arabicLetterMark = "\xD8\x9C", rightToLeftIsolate = "\xE2\x81\xA7",
+                      popIsolate = "\xE2\x81\xA9", rightToLeftEmbedding = "\xE2\x80\xAB",
+                      popFormatting = "\xE2\x80\xAC", shin = "\xD7\xA9", lamed = "\xD7\x9C",
+                      alefLam = "\xD8\xA7\xD9\x84";
+    const Case formats[] = {
+        {"a zero-width space after a line: Home, typing", "q\n" + zeroWidthSpace + "xy",
+         {"Ctrl+End", "Home", "a", "b"}, "q\nab" + zeroWidthSpace + "xy"},
+        {"a zero-width space: Home, Return", "q\n" + zeroWidthSpace + "xy",
+         {"Ctrl+End", "Home", "Return"}, "q\n\n" + zeroWidthSpace + "xy"},
+        {"a word joiner: Home, typing", wordJoiner + "xy", {"Home", "a", "b"},
+         "ab" + wordJoiner + "xy"},
+        {"a right-to-left mark: Home, typing", rightToLeftMark + shalom + " x", {"Home", "a", "b"},
+         "ab" + rightToLeftMark + shalom + " x"},
+        {"an Arabic letter mark: Home, typing", arabicLetterMark + alefLam, {"Home", "a", "b"},
+         "ab" + arabicLetterMark + alefLam},
+        {"an isolate: Home, paste, typing", rightToLeftIsolate + shin + lamed + popIsolate,
+         {"Home", "paste x", "y"}, "xy" + rightToLeftIsolate + shin + lamed + popIsolate},
+        {"an embedding: Home, Delete", rightToLeftEmbedding + shin + lamed + popFormatting + " x",
+         {"Home", "Delete"}, shin + lamed + popFormatting + " x"},
+        {"a zero-width space: click before the letter, Backspace, typing",
+         "xy\n" + zeroWidthSpace + "ab", {"click 1 0", "Backspace", "!"}, "xy\n!ab"},
+        {"two zero-width spaces: Home, Delete", zeroWidthSpace + zeroWidthSpace + "x",
+         {"Home", "Delete"}, zeroWidthSpace + "x"},
+        {"a zero-width space: Backspace after it", "a" + zeroWidthSpace + "b",
+         {"End", "Left", "Backspace"}, "ab"},
+    };
+    cases.insert(cases.end(), std::begin(formats), std::end(formats));
+
+    // A long stroke drawn over its letter reaches past it, but takes no room: it is the letter's.
+    const std::string stroke = "\xCC\xB6"; // U+0336
+    const std::string struck = "s" + stroke + "t" + stroke + "r" + stroke;
+    const Case strokes[] = {
+        {"a struck word: Home, Right, typing", struck, {"Home", "Right", "!"},
+         "s" + stroke + "!t" + stroke + "r" + stroke},
+        {"a struck word: Home, Delete", struck, {"Home", "Delete"},
+         "t" + stroke + "r" + stroke},
+        {"a struck word: Home, Shift+Right, typing", struck, {"Home", "Shift+Right", "!"},
+         "!t" + stroke + "r" + stroke},
+        {"a stroke joined to the line before, typing", "ab\n" + stroke + "cd",
+         {"Ctrl+Home", "End", "Delete", "!"}, "ab" + stroke + "!cd"},
+    };
+    cases.insert(cases.end(), std::begin(strokes), std::end(strokes));
+
     const SDL_FRect pane{0, 0, 600, 200};
     for (const Case& c : cases) {
         TextBuffer b = bufferOf(c.file);
         view.resetCache();
         for (const std::string& key : c.keys) play(view, b, pane, key);
-        EXPECT_EQ(b.text(), c.saved) << c.name;
+        EXPECT_EQ(b.fileText(), c.saved) << c.name;
     }
 }

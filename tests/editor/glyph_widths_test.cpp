@@ -11,12 +11,13 @@
 namespace {
 
 // Widths as the editor font draws them (9-pixel cells), set without opening it: a combining
-// acute, a variation selector and a zero-width space at no width, an en quad at 7.5 pixels, an
-// ideographic space at 15.
+// acute, a variation selector, a zero-width joiner and a zero-width space at no width, an en quad
+// at 7.5 pixels, an ideographic space at 15.
 GlyphWidths knownWidths() {
     GlyphWidths widths;
     widths.remember(0x0301, 0);
     widths.remember(0xFE0F, 0);
+    widths.remember(0x200D, 0);
     widths.remember(0x200B, 0);
     widths.remember(0x2000, 7.5f / 9);
     widths.remember(0x3000, 15.0f / 9);
@@ -28,6 +29,7 @@ const std::string selector = "\xEF\xB8\x8F"; // U+FE0F
 const std::string enQuad = "\xE2\x80\x80"; // U+2000
 const std::string ideographicSpace = "\xE3\x80\x80"; // U+3000
 const std::string zeroWidthSpace = "\xE2\x80\x8B"; // U+200B
+const std::string zeroWidthJoiner = "\xE2\x80\x8D"; // U+200D
 
 } // namespace
 
@@ -83,6 +85,23 @@ TEST(GlyphWidthsTest, ColumnAtTakesTheNearestBoundaryAfterZeroWidthCharacters) {
     EXPECT_EQ(widths.columnAt(line, 2, end, 0), 4) << "never between a mark and the one before";
 }
 
+// A mark drawn over the letter before it is as wide as its advance, none, though its ink (a long
+// stroke, a long slash) reaches past that letter.
+TEST(GlyphWidthsTest, AMarkIsAsWideAsItsAdvanceWhateverItsInk) {
+    ensureSdl();
+    const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
+    const FontHandle font(TTF_OpenFont(path.c_str(), 15));
+    ASSERT_NE(font, nullptr);
+    GlyphWidths widths;
+    widths.setFont(font.get());
+    const std::string longStroke = "\xCC\xB6", longSlash = "\xCC\xB8"; // U+0336, U+0338
+    for (const std::string& mark : {longStroke, longSlash, acute}) {
+        const std::string line = "s" + mark + "t";
+        EXPECT_FLOAT_EQ(widths.span(line, 1, 1 + static_cast<int32_t>(mark.size())), 0);
+        EXPECT_EQ(widths.nextGlyph(line, 0), 1 + static_cast<int32_t>(mark.size()));
+    }
+}
+
 // The font draws these at no width, or at widths other than a cell; each is measured once.
 TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
     ensureSdl();
@@ -101,8 +120,9 @@ TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
     EXPECT_EQ(widths.rememberedCount(), 0u) << "another font forgets every width";
 }
 
-// The stops of Right and Left: a character with the zero-width characters after it is one
-// glyph, and zero-width characters at the start of a line go with the first glyph drawn.
+// The stops of Right and Left: a character with the joining characters after it is one glyph,
+// and joining characters at the start of a line go with the first glyph drawn. A zero-width space
+// is a glyph of its own.
 TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
     const GlyphWidths widths = knownWidths();
     struct Case {
@@ -115,10 +135,16 @@ TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
         {"a mark after its base", "ab" + acute + "c", {0, 1, 4, 5}},
         {"two marks", "a" + acute + acute + "b", {0, 5, 6}},
         {"a selector", "\xE2\x9A\xA0" + selector + " x", {0, 6, 7, 8}},
-        {"a zero-width space after a letter", "fo" + zeroWidthSpace + "b", {0, 1, 5, 6}},
-        {"zero-width characters at the start", zeroWidthSpace + acute + "ab", {0, 6, 7}},
-        {"nothing but zero-width characters", acute + zeroWidthSpace, {0, 5}},
-        {"zero-width characters at the end", "a" + zeroWidthSpace, {0, 4}},
+        {"a joiner after a letter", "fo" + zeroWidthJoiner + "b", {0, 1, 5, 6}},
+        {"joining characters at the start", zeroWidthJoiner + acute + "ab", {0, 6, 7}},
+        {"nothing but joining characters", acute + zeroWidthJoiner, {0, 5}},
+        {"a joiner at the end", "a" + zeroWidthJoiner, {0, 4}},
+        {"a zero-width space after a letter", "fo" + zeroWidthSpace + "b", {0, 1, 2, 5, 6}},
+        {"a zero-width space at the start, a mark on it", zeroWidthSpace + acute + "ab",
+         {0, 5, 6, 7}},
+        {"a mark, then a zero-width space, alone", acute + zeroWidthSpace, {0, 5}},
+        {"a zero-width space at the end", "a" + zeroWidthSpace, {0, 1, 4}},
+        {"two zero-width spaces", zeroWidthSpace + zeroWidthSpace, {0, 3, 6}},
         {"a fractional space", "a" + enQuad + "b", {0, 1, 4, 5}},
         {"ill-formed bytes", "\x80" + acute + "\xC3" "a", {0, 3, 4, 5}},
     };
@@ -160,13 +186,15 @@ TEST(GlyphWidthsTest, GlyphStartEndAndNearestBoundary) {
         {"between a base and its mark", "ab" + acute + "c", 2, 1, 4, 4},
         {"between two marks", "a" + acute + acute + "b", 3, 0, 5, 5},
         {"between a sign and its selector", "\xE2\x9A\xA0" + selector + " x", 3, 0, 6, 6},
-        {"inside zero-width characters that start a line", zeroWidthSpace + acute + "ab", 3, 0,
+        {"inside joining characters that start a line", zeroWidthJoiner + acute + "ab", 3, 0,
          6, 0},
-        {"after them, before the first base", zeroWidthSpace + acute + "ab", 5, 0, 6, 0},
-        {"the end of the first glyph", zeroWidthSpace + acute + "ab", 6, 6, 6, 6},
+        {"after them, before the first base", zeroWidthJoiner + acute + "ab", 5, 0, 6, 0},
+        {"the end of the first glyph", zeroWidthJoiner + acute + "ab", 6, 6, 6, 6},
+        {"after a zero-width space", zeroWidthSpace + "ab", 3, 3, 3, 3},
+        {"between a zero-width space and its mark", zeroWidthSpace + acute + "ab", 3, 0, 5, 0},
         {"the start and the end of a line", "a" + acute, 0, 0, 0, 0},
         {"the end of a line", "a" + acute, 3, 3, 3, 3},
-        {"nothing but zero-width characters", acute + zeroWidthSpace, 2, 0, 5, 0},
+        {"nothing but joining characters", acute + zeroWidthJoiner, 2, 0, 5, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(widths.glyphStart(c.line, c.offset), c.start) << c.name;
