@@ -4,9 +4,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The largest text md4c's unsigned 32-bit sizes can describe.
 inline constexpr std::uintmax_t maxFileTextSize = 0xFFFFFFFFu;
+
+// The UTF-8 byte-order mark that some programs write at the head of a text file. It belongs to
+// the file, not to its text.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
 enum class FileTextResult {
     Read,

@@ -439,7 +439,11 @@ bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out)
     parser.enter_span = onEnterSpan;
     parser.leave_span = onLeaveSpan;
     parser.text = onText;
-    const int result = md_parse(text.data(), static_cast<MD_SIZE>(text.size()), &parser, &builder);
+    // md4c reads a byte-order mark as text, which would turn a first heading into a paragraph.
+    std::string_view body(text);
+    if (body.substr(0, utf8ByteOrderMark.size()) == utf8ByteOrderMark)
+        body.remove_prefix(utf8ByteOrderMark.size());
+    const int result = md_parse(body.data(), static_cast<MD_SIZE>(body.size()), &parser, &builder);
     builder.flushPendingTag();
     builder.flushBlock();
     return result == 0;

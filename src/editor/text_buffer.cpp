@@ -1,6 +1,9 @@
 #include "text_buffer.h"
 
+#include "file_text.h"
+
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -48,10 +51,10 @@ void splitLines(std::string_view text, std::vector<std::string>& out) {
 } // namespace
 
 void TextBuffer::setText(const std::string& text) {
-    // A byte-order mark heads the file, not its first line: the parser skips it, and a key that
-    // moved or deleted it would make the first heading a paragraph. The save puts it back.
-    byteOrderMark = text.compare(0, byteOrderMarkBytes.size(), byteOrderMarkBytes) == 0;
-    splitLines(std::string_view(text).substr(byteOrderMark ? byteOrderMarkBytes.size() : 0), lines);
+    // A byte-order mark heads the file, not its first line: a key that moved or deleted it, or
+    // text typed before it, would make the first heading a paragraph. The save puts it back.
+    byteOrderMark = text.compare(0, utf8ByteOrderMark.size(), utf8ByteOrderMark) == 0;
+    splitLines(std::string_view(text).substr(byteOrderMark ? utf8ByteOrderMark.size() : 0), lines);
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
@@ -79,7 +82,7 @@ std::string TextBuffer::text() const {
 }
 
 std::string TextBuffer::fileText() const {
-    return byteOrderMark ? std::string(byteOrderMarkBytes) + text() : text();
+    return byteOrderMark ? std::string(utf8ByteOrderMark) + text() : text();
 }
 
 void TextBuffer::finishEdit() {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // One recorded state of the text. Restoring it collapses the selection onto the cursor.
@@ -23,9 +22,6 @@ public:
     static constexpr size_t undoLimit = 200;
     // What the undo and redo history may hold together, in bytes of memory.
     static constexpr size_t defaultHistoryMemoryLimit = size_t(256) << 20;
-
-    // The UTF-8 byte-order mark that may head a file.
-    static constexpr std::string_view byteOrderMarkBytes = "\xEF\xBB\xBF";
 
     // Takes a file's text; a byte-order mark that heads it is kept aside in `byteOrderMark`.
     void setText(const std::string& text);

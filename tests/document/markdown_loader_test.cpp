@@ -152,6 +152,17 @@ TEST(MarkdownLoaderTest, CrLfLineEndsGiveTheSameBlocksAsLineFeeds) {
     }
 }
 
+// A byte-order mark that heads the text is not text: every fixture gives the same blocks after
+// one. Anywhere else it is a character of the text.
+TEST(MarkdownLoaderTest, AByteOrderMarkAtTheHeadIsSkipped) {
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const ParseCase& c : parseCases())
+        EXPECT_EQ(dumpBlocks(parse(mark + c.markdown)), c.dump) << c.name;
+    EXPECT_EQ(dumpBlocks(parse(mark + "# Title\n")), "H1: \"Title\"\n");
+    EXPECT_EQ(dumpBlocks(parse("\n" + mark + "# Title\n")), "P: \"" + mark + "# Title\"\n");
+    EXPECT_EQ(dumpBlocks(parse(mark + mark + "x\n")), "P: \"" + mark + "x\"\n");
+}
+
 TEST(MarkdownLoaderTest, PlainTextMergesIntoOneRun) {
     std::string text;
     for (int i = 0; i < 200; ++i) text += "word &amp; word\n";

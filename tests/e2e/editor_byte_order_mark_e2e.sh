@@ -1,6 +1,6 @@
-# A file that begins with a byte-order mark: Return at the very top of the editor puts a blank line
-# above the heading, the preview shows the heading as it shows the same text without the mark, and
-# the save writes the mark back first, once.
+# A file that begins with a byte-order mark: the preview shows its heading as it shows the same
+# text without the mark, also after Return at the very top of the editor puts a blank line above
+# it, and the save writes the mark back first, once.
 source "$QUILLUM_E2E_LIB"
 
 # The preview pane of the editor, cut from a picture of the window.
@@ -8,6 +8,14 @@ preview_picture() {
     sleep 0.8 # the preview follows the text after a pause
     import -window "$APP_WINDOW" "$E2E_TMP/window.png"
     convert "$E2E_TMP/window.png" -crop 380x500+480+60 +repage "$1"
+}
+
+# same_preview WHEN: the preview of bom.md is the picture taken of plain.md, pixel for pixel.
+same_preview() {
+    preview_picture "$E2E_TMP/bom.png"
+    local differing
+    differing=$(compare -metric AE "$E2E_TMP/plain.png" "$E2E_TMP/bom.png" null: 2>&1 || true)
+    [ "$differing" = 0 ] || fail "$1: the preview differs from that of the text without the mark ($differing pixels)"
 }
 
 mark=$'\xef\xbb\xbf'
@@ -19,11 +27,10 @@ wait_title "Velmo - plain.md  [editor]"
 preview_picture "$E2E_TMP/plain.png"
 keys ctrl+Tab
 wait_title "Velmo - bom.md  [editor]"
+same_preview "opened"
 keys ctrl+Home Return
 wait_title "Velmo - bom.md *  [editor]"
-preview_picture "$E2E_TMP/bom.png"
-differing=$(compare -metric AE "$E2E_TMP/plain.png" "$E2E_TMP/bom.png" null: 2>&1 || true)
-[ "$differing" = 0 ] || fail "the preview differs from that of the text without the mark ($differing pixels)"
+same_preview "after Return at the top"
 keys ctrl+s
 wait_title "Velmo - bom.md  [editor]"
 expect_bytes "$E2E_TMP/bom.md" "${mark}"$'\n# Title\n\nText.\n'
