@@ -31,6 +31,21 @@ const std::string ideographicSpace = "\xE3\x80\x80"; // U+3000
 const std::string zeroWidthSpace = "\xE2\x80\x8B"; // U+200B
 const std::string zeroWidthJoiner = "\xE2\x80\x8D"; // U+200D
 
+// Widths measured with the editor font.
+class GlyphWidthsFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureSdl();
+        const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
+        font.reset(TTF_OpenFont(path.c_str(), 15));
+        ASSERT_NE(font, nullptr);
+        widths.setFont(font.get());
+    }
+
+    FontHandle font;
+    GlyphWidths widths;
+};
+
 } // namespace
 
 TEST(GlyphWidthsTest, SpanSumsTheDrawnWidths) {
@@ -87,13 +102,7 @@ TEST(GlyphWidthsTest, ColumnAtTakesTheNearestBoundaryAfterZeroWidthCharacters) {
 
 // A mark drawn over the letter before it is as wide as its advance, none, though its ink (a long
 // stroke, a long slash) reaches past that letter.
-TEST(GlyphWidthsTest, AMarkIsAsWideAsItsAdvanceWhateverItsInk) {
-    ensureSdl();
-    const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
-    const FontHandle font(TTF_OpenFont(path.c_str(), 15));
-    ASSERT_NE(font, nullptr);
-    GlyphWidths widths;
-    widths.setFont(font.get());
+TEST_F(GlyphWidthsFontTest, AMarkIsAsWideAsItsAdvanceWhateverItsInk) {
     const std::string longStroke = "\xCC\xB6", longSlash = "\xCC\xB8"; // U+0336, U+0338
     for (const std::string& mark : {longStroke, longSlash, acute}) {
         const std::string line = "s" + mark + "t";
@@ -103,13 +112,7 @@ TEST(GlyphWidthsTest, AMarkIsAsWideAsItsAdvanceWhateverItsInk) {
 }
 
 // The font draws these at no width, or at widths other than a cell; each is measured once.
-TEST(GlyphWidthsTest, MeasuresEachCodePointOnceWithTheFont) {
-    ensureSdl();
-    const std::string path = testFontsFolder() + "/JetBrainsMonoNerdFont-Regular.ttf";
-    const FontHandle font(TTF_OpenFont(path.c_str(), 15));
-    ASSERT_NE(font, nullptr);
-    GlyphWidths widths;
-    widths.setFont(font.get());
+TEST_F(GlyphWidthsFontTest, MeasuresEachCodePointOnceWithTheFont) {
     const std::string line = "e" + acute + acute + selector + "\xC3\xA9" + ideographicSpace;
     const int32_t end = static_cast<int32_t>(line.size());
     EXPECT_FLOAT_EQ(widths.span(line, 0, end), 1 + 0 + 0 + 0 + 1 + 15.0f / 9);
