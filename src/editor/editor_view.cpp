@@ -4,6 +4,7 @@
 #include "utf8_step.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -13,8 +14,6 @@ constexpr float fallbackCharWidth = 8;
 constexpr float textMargin = 8; // above and below the text
 constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
-// Sums of fractional widths that miss the wrap width by rounding alone still fit.
-constexpr float wrapSlack = 1e-3f;
 // The ISO 15924 code for characters of no one script.
 constexpr const char* commonScript = "Zyyy";
 
@@ -41,38 +40,15 @@ void fillRect(SDL_Renderer* renderer, float x, float y, float w, float h, SDL_Co
 
 } // namespace
 
-std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const GlyphWidths& widths) {
-    std::vector<int32_t> starts{0};
-    const float limit = static_cast<float>(width) + wrapSlack;
-    int32_t start = 0, candidate = -1;
-    // Only the first row can begin with zero-width characters: a cut never comes before one.
-    float x = 0;
-    widths.rowLead(line, 0, x);
-    int32_t i = 0;
-    while (i < length(line)) {
-        int32_t next = i;
-        const float w = widths.widthAt(line, i, next);
-        if (x + w > limit && i > start) {
-            // The character at i does not fit: cut before it, or after the last blank.
-            const int32_t cut = candidate > start ? candidate : i;
-            starts.push_back(cut);
-            start = i = cut;
-            x = 0;
-            candidate = -1;
-            continue;
-        }
-        x += w;
-        if (line[i] == ' ' || line[i] == '\t' || (w == 0 && candidate == i)) candidate = next;
-        i = next;
-    }
-    return starts;
-}
-
 EditorView::~EditorView() { resetCache(); }
 
 bool EditorView::loadFont(const std::string& fontsFolder, float pointSize) {
     const std::string path = fontsFolder + "/JetBrainsMonoNerdFont-Regular.ttf";
-    font.reset(TTF_OpenFont(path.c_str(), pointSize));
+    // From memory: the shaper loads glyphs as it measures and renders, which from the file
+    // would be a seek and a read each.
+    font.reset();
+    fontFile = std::make_unique<FontFile>(path);
+    font.reset(fontFile->open(pointSize));
     if (!font) {
         SDL_Log("Editor: failed to load font %s: %s", path.c_str(), SDL_GetError());
         return false;
@@ -123,6 +99,7 @@ void EditorView::clearLineLayout(LineLayout& layout) {
     layout.heights.clear();
     layout.segmentStarts.clear();
     layout.valid = false;
+    layout.heldFrom = layout.heldTo = 0;
 }
 
 void EditorView::resetCache() {
@@ -132,6 +109,65 @@ void EditorView::resetCache() {
     cachedRevision = 0;
     cachedWrapWidth = 0;
     visualLineCount = 0;
+    texturedLinesEnd = 0;
+}
+
+void EditorView::alignLayouts(const std::vector<std::string>& lines) {
+    const size_t oldCount = layouts.size(), newCount = lines.size();
+    if (oldCount == newCount) return;
+    const auto same = [&](size_t layout, size_t line) {
+        return layouts[layout].valid && layouts[layout].line == lines[line];
+    };
+    const size_t common = std::min(oldCount, newCount);
+    size_t head = 0;
+    while (head < common && same(head, head)) ++head;
+    size_t tail = 0;
+    while (tail < common - head && same(oldCount - 1 - tail, newCount - 1 - tail)) ++tail;
+    // The changed lines between keep their layouts in order, to be compared with the lines now
+    // there; the ones added or gone are at their end.
+    const auto at = layouts.begin() + static_cast<ptrdiff_t>(oldCount - tail);
+    if (newCount > oldCount) {
+        std::vector<LineLayout> added(newCount - oldCount);
+        layouts.insert(at, std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+    } else
+        layouts.erase(at - static_cast<ptrdiff_t>(oldCount - newCount), at);
+    texturedLinesEnd = static_cast<int32_t>(layouts.size());
+}
+
+void EditorView::rewrapLayout(LineLayout& layout, const std::string& line, int32_t width) {
+    KeptRows kept;
+    std::vector<int32_t> starts =
+        rewrapLine(layout.line, layout.segmentStarts, line, width, glyphWidths, kept);
+    const int32_t oldCount = static_cast<int32_t>(layout.segmentStarts.size());
+    const int32_t newCount = static_cast<int32_t>(starts.size());
+    // The rows kept keep their textures; the others are rendered when drawn.
+    if (static_cast<int32_t>(layout.textures.size()) == oldCount) {
+        std::vector<TextureHandle> textures(newCount);
+        std::vector<int32_t> widths(newCount, 0), heights(newCount, 0);
+        const auto moveRow = [&](int32_t from, int32_t to) {
+            textures[to] = std::move(layout.textures[from]);
+            widths[to] = layout.widths[from];
+            heights[to] = layout.heights[from];
+        };
+        const int32_t from = std::min(layout.heldFrom, kept.head);
+        for (int32_t k = layout.heldFrom; k < std::min(layout.heldTo, kept.head); ++k) moveRow(k, k);
+        const int32_t tailFrom = oldCount - kept.tail, moved = newCount - oldCount;
+        for (int32_t k = std::max(layout.heldFrom, tailFrom); k < layout.heldTo; ++k)
+            moveRow(k, k + moved);
+        // Any texture that moved lies between where the held range begins and ends now.
+        const int32_t to = layout.heldTo > tailFrom ? layout.heldTo + moved : std::min(layout.heldTo, kept.head);
+        layout.textures = std::move(textures);
+        layout.widths = std::move(widths);
+        layout.heights = std::move(heights);
+        layout.heldFrom = std::min(from, std::max(to, 0));
+        layout.heldTo = std::max(to, layout.heldFrom);
+    } else {
+        clearLineLayout(layout);
+    }
+    layout.segmentStarts = std::move(starts);
+    layout.line = line;
+    layout.valid = true;
 }
 
 void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
@@ -139,12 +175,16 @@ void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
     if (cachedRevision == buffer.revision && cachedWrapWidth == width &&
         layouts.size() == buffer.lines.size())
         return;
+    if (cachedWrapWidth == width) alignLayouts(buffer.lines);
     layouts.resize(buffer.lines.size());
     visualLineCount = 0;
     for (size_t i = 0; i < layouts.size(); ++i) {
         LineLayout& layout = layouts[i];
         const std::string& line = buffer.lines[i];
-        if (!(layout.valid && cachedWrapWidth == width && layout.line == line)) {
+        const bool sameWidth = layout.valid && cachedWrapWidth == width;
+        if (sameWidth && !line.empty() && layout.line != line) {
+            rewrapLayout(layout, line, width);
+        } else if (!(sameWidth && layout.line == line)) {
             clearLineLayout(layout);
             layout.line = line;
             layout.valid = true;
@@ -157,19 +197,22 @@ void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
     cachedWrapWidth = width;
 }
 
-void EditorView::renderLine(SDL_Renderer* renderer, int32_t lineIndex, const Theme& theme) {
+void EditorView::renderLine(SDL_Renderer* renderer, int32_t lineIndex, int32_t firstSegment,
+                            int32_t lastSegment, const Theme& theme) {
     LineLayout& layout = layouts[lineIndex];
-    const size_t segments = layout.segmentStarts.size();
-    if (layout.textures.size() == segments) return;
-    layout.textures.clear();
-    layout.textures.resize(segments);
-    layout.widths.assign(segments, 0);
-    layout.heights.assign(segments, 0);
+    const int32_t segments = static_cast<int32_t>(layout.segmentStarts.size());
+    if (static_cast<int32_t>(layout.textures.size()) != segments) {
+        layout.textures.clear();
+        layout.textures.resize(segments);
+        layout.widths.assign(segments, 0);
+        layout.heights.assign(segments, 0);
+        layout.heldFrom = layout.heldTo = 0;
+    }
     if (!font) return;
-    for (size_t k = 0; k < segments; ++k) {
+    for (int32_t k = std::max(firstSegment, 0); k <= std::min(lastSegment, segments - 1); ++k) {
         const int32_t from = layout.segmentStarts[k];
         const int32_t to = segmentEnd(layout, k);
-        if (to <= from) continue;
+        if (layout.textures[k] || to <= from) continue;
         SurfaceHandle surface(TTF_RenderText_Blended(font.get(), layout.line.data() + from,
                                                      static_cast<size_t>(to - from), theme.text));
         if (!surface) continue;
@@ -177,7 +220,24 @@ void EditorView::renderLine(SDL_Renderer* renderer, int32_t lineIndex, const The
         if (!layout.textures[k]) continue;
         layout.widths[k] = surface->w;
         layout.heights[k] = surface->h;
+        const bool none = layout.heldFrom >= layout.heldTo;
+        layout.heldFrom = none ? k : std::min(layout.heldFrom, k);
+        layout.heldTo = none ? k + 1 : std::max(layout.heldTo, k + 1);
     }
+}
+
+void EditorView::releaseRows(LineLayout& layout, int32_t keepFrom, int32_t keepTo) {
+    const int32_t heldTo = std::min(layout.heldTo, static_cast<int32_t>(layout.textures.size()));
+    for (int32_t k = layout.heldFrom; k < heldTo; ++k) {
+        if (k >= keepFrom && k <= keepTo) {
+            k = keepTo; // the kept ones are skipped at once
+            continue;
+        }
+        layout.textures[k].reset();
+    }
+    layout.heldFrom = std::max(layout.heldFrom, keepFrom);
+    layout.heldTo = std::min(heldTo, keepTo + 1);
+    if (layout.heldFrom >= layout.heldTo) layout.heldFrom = layout.heldTo = 0;
 }
 
 int32_t EditorView::visualLinesBefore(int32_t lineIndex) const {
@@ -189,10 +249,10 @@ int32_t EditorView::visualLinesBefore(int32_t lineIndex) const {
 
 int32_t EditorView::segmentOf(int32_t line, int32_t column) const {
     const std::vector<int32_t>& starts = layouts[line].segmentStarts;
-    int32_t segment = 0;
-    for (size_t k = 1; k < starts.size() && starts[k] <= column; ++k)
-        segment = static_cast<int32_t>(k);
-    return segment;
+    if (starts.size() < 2) return 0;
+    // The last start at or before the column; a long line has many.
+    const auto after = std::upper_bound(starts.begin() + 1, starts.end(), column);
+    return static_cast<int32_t>(after - starts.begin()) - 1;
 }
 
 int32_t EditorView::visualLineOf(int32_t line, int32_t column) const {
@@ -354,18 +414,21 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
     const int32_t selEndLine = anchorFirst ? buffer.cursorLine : buffer.anchorLine;
     const int32_t selEndColumn = anchorFirst ? buffer.cursorColumn : buffer.anchorColumn;
 
+    // Rows keep their textures while they are within a screen of the view; beyond it they go,
+    // so a long line holds textures for what is on screen, not for its length.
+    const int32_t page = linesPerPage(rect);
+    const int32_t keepFirst = firstRow - page, keepLast = lastRow + page;
+    int32_t textured = 0;
     int32_t v0 = 0; // visual index of the current line's first segment
-    for (int32_t i = 0; i < static_cast<int32_t>(layouts.size()) && v0 <= lastRow; ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(layouts.size()); ++i) {
+        if (v0 > lastRow && i >= texturedLinesEnd) break;
         LineLayout& layout = layouts[i];
         const int32_t segments = segmentCount(layout);
-        if (v0 + segments - 1 < firstRow) {
-            v0 += segments;
-            continue;
-        }
-        renderLine(renderer, i, theme);
-        for (int32_t k = 0; k < static_cast<int32_t>(layout.segmentStarts.size()); ++k) {
+        const int32_t first = std::max(firstRow - v0, 0);
+        const int32_t last = std::min(lastRow - v0, static_cast<int32_t>(layout.segmentStarts.size()) - 1);
+        if (first <= last) renderLine(renderer, i, first, last, theme);
+        for (int32_t k = first; k <= last; ++k) {
             const int32_t v = v0 + k;
-            if (v < firstRow || v > lastRow) continue;
             const float y = rowY(v);
             const int32_t segStart = layout.segmentStarts[k];
             const int32_t segEnd = segmentEnd(layout, k);
@@ -407,8 +470,11 @@ void EditorView::draw(SDL_Renderer* renderer, TextBuffer& buffer, const SDL_FRec
                 SDL_RenderTexture(renderer, layout.textures[k].get(), nullptr, &dst);
             }
         }
+        releaseRows(layout, keepFirst - v0, keepLast - v0);
+        if (layout.heldFrom < layout.heldTo) textured = i + 1;
         v0 += segments;
     }
+    texturedLinesEnd = textured;
 
     // The caret shows for 500 ms, then hides for 500 ms.
     if ((SDL_GetTicks() / 500) % 2 == 0 && buffer.cursorLine >= 0 &&

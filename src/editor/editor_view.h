@@ -3,7 +3,9 @@
 // serves every document; its per-line cache is valid for one buffer at a time.
 #pragma once
 
+#include "font_file.h"
 #include "glyph_widths.h"
+#include "line_wrap.h"
 #include "sdl_owned.h"
 #include "text_buffer.h"
 #include "theme.h"
@@ -11,17 +13,23 @@
 #include <SDL3/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-// The wrapped segments of one buffer line, with their textures once rendered.
+// The wrapped segments of one buffer line, with the textures of the rows drawn lately.
 struct LineLayout {
     std::string line; // the buffer line the segments were computed for
     std::vector<int32_t> segmentStarts; // byte offsets; the first is 0
-    std::vector<TextureHandle> textures; // one per segment once rendered; null for an empty one
+    // One slot per segment: null until the row is drawn, again once it is far from view, and
+    // for an empty segment.
+    std::vector<TextureHandle> textures;
     std::vector<int32_t> widths;
     std::vector<int32_t> heights;
     bool valid = false;
+    // The segments from heldFrom up to heldTo may hold textures; no other does.
+    int32_t heldFrom = 0;
+    int32_t heldTo = 0;
 };
 
 // A place in the buffer.
@@ -45,7 +53,9 @@ public:
     void resetCache();
 
     void relayout(const TextBuffer& buffer, const SDL_FRect& rect);
-    void renderLine(SDL_Renderer* renderer, int32_t lineIndex, const Theme& theme);
+    // Renders the segments first..last of a line that have no texture yet.
+    void renderLine(SDL_Renderer* renderer, int32_t lineIndex, int32_t firstSegment,
+                    int32_t lastSegment, const Theme& theme);
     void clearLineLayout(LineLayout& layout);
 
     float lineHeight() const;
@@ -75,6 +85,8 @@ public:
     void movePage(TextBuffer& buffer, bool down, const SDL_FRect& rect, bool extend);
     bool overScrollbar(const SDL_FRect& rect, float x, float y) const;
 
+    // The editor font's file, read once; declared before `font`, which it must outlive.
+    std::unique_ptr<FontFile> fontFile;
     FontHandle font;
     bool scrollbarDragging = false;
     bool scrollbarHovered = false;
@@ -87,6 +99,8 @@ public:
     int32_t visualLineCount = 0;
     float charWidth = 0;
     GlyphWidths glyphWidths; // of `font`
+    // One past the last line whose layout may hold textures.
+    int32_t texturedLinesEnd = 0;
 
 private:
     bool handleKey(const SDL_KeyboardEvent& key, TextBuffer& buffer, const SDL_FRect& rect);
@@ -99,8 +113,12 @@ private:
                                  float y) const;
     // Index of the segment of a line that holds the column.
     int32_t segmentOf(int32_t line, int32_t column) const;
+    // When lines were inserted or removed, moves the layouts of the lines after them along, so
+    // that each is compared with its own line again.
+    void alignLayouts(const std::vector<std::string>& lines);
+    // Wraps a line again after it changed at the same width, keeping the rows, and the textures,
+    // that the change left as they were.
+    void rewrapLayout(LineLayout& layout, const std::string& line, int32_t width);
+    // Lets go of the textures of a line's segments outside keepFrom..keepTo.
+    static void releaseRows(LineLayout& layout, int32_t keepFrom, int32_t keepTo);
 };
-
-// The segment starts of a line wrapped at `width` cells of drawn text, preferring a cut after a
-// blank. A cut never comes before a character drawn at no width, which stays with its glyph.
-std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const GlyphWidths& widths);

@@ -94,45 +94,6 @@ const DrawnLine drawnLines[] = {
 
 } // namespace
 
-TEST(WrapLineTest, Table) {
-    const GlyphWidths cells; // no font: every character one cell
-    struct Case {
-        std::string line;
-        int32_t width;
-        std::vector<int32_t> starts;
-    };
-    const Case cases[] = {
-        {"", 8, {0}},
-        {"abcdefgh", 8, {0}}, // exactly W fits
-        {"abcdefghi", 8, {0, 8}}, // W + 1 without blanks
-        {"abc defghij", 8, {0, 4}}, // cut after the last blank, blank kept
-        {"ab cd efghij", 8, {0, 6}}, // the last blank before the limit
-        {"abcdefg hijk", 8, {0, 8}}, // blank is the W-th code point
-        {"abcdefgh ijk", 8, {0, 8}}, // blank right after the limit: hard cut
-        {"a\tbcdefghij", 8, {0, 2, 10}}, // a tab breaks like a space
-        {"ééééééééé", 8, {0, 16}}, // code points, never splitting a sequence
-        {"abcdefghijklmnopqrstuvwxyz", 8, {0, 8, 16, 24}},
-        {"aaa bbb ccc ddd eee", 8, {0, 8, 16}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(wrapLine(c.line, c.width, cells), c.starts) << c.line;
-        // The segments joined give the line back: every start lies on a code-point boundary.
-        for (int32_t s : c.starts) {
-            if (s < static_cast<int32_t>(c.line.size())) {
-                EXPECT_FALSE(isUtf8Continuation(static_cast<unsigned char>(c.line[s])));
-            }
-        }
-    }
-}
-
-TEST(WrapLineTest, CountsDrawnCellsOfIllFormedText) {
-    const GlyphWidths cells;
-    EXPECT_EQ(wrapLine(std::string(12, '\x80'), 8, cells), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xF0\x9F\x98" "abcdefgh", 8, cells), (std::vector<int32_t>{0, 8}));
-    EXPECT_EQ(wrapLine("\xE2\x82" "abcdef ghij", 8, cells), (std::vector<int32_t>{0, 8}))
-        << "the blank is the eighth cell";
-}
-
 // The editor's cell count times the width of "0" is the drawn width of the line, and Right and
 // Left stop at each drawn glyph: the text up to the k-th stop is drawn k cells wide.
 TEST_F(EditorViewTest, CaretStepsMatchTheDrawnGlyphs) {
