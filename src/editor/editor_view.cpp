@@ -14,6 +14,7 @@ constexpr float fallbackCharWidth = 8;
 constexpr float textMargin = 8; // above and below the text
 constexpr float gutterGap = 10; // between the gutter and the text
 constexpr int32_t minWrapWidth = 8;
+constexpr size_t longLine = 1 << 16;
 // The ISO 15924 code for characters of no one script.
 constexpr const char* commonScript = "Zyyy";
 
@@ -136,38 +137,43 @@ void EditorView::alignLayouts(const std::vector<std::string>& lines) {
 }
 
 void EditorView::rewrapLayout(LineLayout& layout, const std::string& line, int32_t width) {
-    KeptRows kept;
-    std::vector<int32_t> starts =
-        rewrapLine(layout.line, layout.segmentStarts, line, width, glyphWidths, kept);
     const int32_t oldCount = static_cast<int32_t>(layout.segmentStarts.size());
-    const int32_t newCount = static_cast<int32_t>(starts.size());
-    // The rows kept keep their textures; the others are rendered when drawn.
-    if (static_cast<int32_t>(layout.textures.size()) == oldCount) {
-        std::vector<TextureHandle> textures(newCount);
-        std::vector<int32_t> widths(newCount, 0), heights(newCount, 0);
-        const auto moveRow = [&](int32_t from, int32_t to) {
-            textures[to] = std::move(layout.textures[from]);
-            widths[to] = layout.widths[from];
-            heights[to] = layout.heights[from];
-        };
-        const int32_t from = std::min(layout.heldFrom, kept.head);
-        for (int32_t k = layout.heldFrom; k < std::min(layout.heldTo, kept.head); ++k) moveRow(k, k);
-        const int32_t tailFrom = oldCount - kept.tail, moved = newCount - oldCount;
-        for (int32_t k = std::max(layout.heldFrom, tailFrom); k < layout.heldTo; ++k)
-            moveRow(k, k + moved);
-        // Any texture that moved lies between where the held range begins and ends now.
-        const int32_t to = layout.heldTo > tailFrom ? layout.heldTo + moved : std::min(layout.heldTo, kept.head);
-        layout.textures = std::move(textures);
-        layout.widths = std::move(widths);
-        layout.heights = std::move(heights);
-        layout.heldFrom = std::min(from, std::max(to, 0));
-        layout.heldTo = std::max(to, layout.heldFrom);
-    } else {
-        clearLineLayout(layout);
-    }
-    layout.segmentStarts = std::move(starts);
-    layout.line = line;
+    const KeptRows kept = rewrapLine(layout.line, layout.segmentStarts, line, width, glyphWidths);
+    const int32_t newCount = static_cast<int32_t>(layout.segmentStarts.size());
     layout.valid = true;
+    if (static_cast<int32_t>(layout.textures.size()) != oldCount) {
+        layout.textures.clear();
+        layout.widths.clear();
+        layout.heights.clear();
+        layout.heldFrom = layout.heldTo = 0;
+        return;
+    }
+    // The rows kept keep their textures, moved in place; the rows between are rendered when drawn.
+    const int32_t oldMiddle = oldCount - kept.tail - kept.head;
+    const int32_t newMiddle = newCount - kept.tail - kept.head;
+    for (int32_t k = kept.head; k < kept.head + oldMiddle; ++k) layout.textures[k].reset();
+    const auto at = [&](auto& rows, int32_t k) { return rows.begin() + k; };
+    if (newMiddle > oldMiddle) {
+        const size_t more = static_cast<size_t>(newMiddle - oldMiddle);
+        std::vector<TextureHandle> empty(more);
+        const int32_t k = kept.head + oldMiddle;
+        layout.textures.insert(at(layout.textures, k), std::make_move_iterator(empty.begin()),
+                               std::make_move_iterator(empty.end()));
+        layout.widths.insert(at(layout.widths, k), more, 0);
+        layout.heights.insert(at(layout.heights, k), more, 0);
+    } else {
+        const int32_t from = kept.head + newMiddle, to = kept.head + oldMiddle;
+        layout.textures.erase(at(layout.textures, from), at(layout.textures, to));
+        layout.widths.erase(at(layout.widths, from), at(layout.widths, to));
+        layout.heights.erase(at(layout.heights, from), at(layout.heights, to));
+    }
+    // The textures still held lie between where the held range begins and ends now.
+    const int32_t tailFrom = oldCount - kept.tail, moved = newCount - oldCount;
+    const int32_t from = std::min(layout.heldFrom, kept.head);
+    const int32_t to = layout.heldTo > tailFrom ? layout.heldTo + moved
+                                                : std::min(layout.heldTo, kept.head);
+    layout.heldFrom = std::min(from, std::max(to, 0));
+    layout.heldTo = std::max(to, layout.heldFrom);
 }
 
 void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
@@ -186,6 +192,8 @@ void EditorView::relayout(const TextBuffer& buffer, const SDL_FRect& rect) {
             rewrapLayout(layout, line, width);
         } else if (!(sameWidth && layout.line == line)) {
             clearLineLayout(layout);
+            // A long line gets room to grow, so that typing on it does not copy it anew.
+            if (line.size() > longLine) layout.line.reserve(line.size() + line.size() / 8);
             layout.line = line;
             layout.valid = true;
             layout.segmentStarts =

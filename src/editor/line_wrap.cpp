@@ -77,36 +77,43 @@ std::vector<int32_t> wrapLine(const std::string& line, int32_t width, const Glyp
     return starts;
 }
 
-std::vector<int32_t> rewrapLine(const std::string& old, const std::vector<int32_t>& oldStarts,
-                                const std::string& line, int32_t width,
-                                const GlyphWidths& widths, KeptRows& kept) {
-    kept = {};
-    if (oldStarts.empty() || old.empty()) return wrapLine(line, width, widths);
-    const size_t prefix = commonPrefix(old, line);
-    const size_t suffix = commonSuffix(old, line, std::min(old.size(), line.size()) - prefix);
+KeptRows rewrapLine(std::string& text, std::vector<int32_t>& starts, const std::string& line,
+                    int32_t width, const GlyphWidths& widths) {
+    KeptRows kept;
+    if (starts.empty() || text.empty()) {
+        text = line;
+        starts = wrapLine(line, width, widths);
+        return kept;
+    }
+    const size_t prefix = commonPrefix(text, line);
+    const size_t suffix = commonSuffix(text, line, std::min(text.size(), line.size()) - prefix);
+    const int32_t shift = length(line) - length(text);
+    text.replace(prefix, text.size() - prefix - suffix, line, prefix, line.size() - prefix - suffix);
+
     // A row's cut is found at the first character that does not fit it, which lies no further
     // than the start of the row after next (no blank comes between the cut and that character).
     // So the rows before `restart` read nothing at or after the first changed byte.
-    const auto firstLate = std::upper_bound(oldStarts.begin(), oldStarts.end(),
+    const auto firstLate = std::upper_bound(starts.begin(), starts.end(),
                                             static_cast<int32_t>(prefix) - longestCharacter);
-    const int32_t restart = std::max<int32_t>(0, static_cast<int32_t>(firstLate - oldStarts.begin()) - 2);
-    std::vector<int32_t> starts(oldStarts.begin(), oldStarts.begin() + restart + 1);
+    const int32_t restart =
+        std::max<int32_t>(0, static_cast<int32_t>(firstLate - starts.begin()) - 2);
     kept.head = restart;
+    const std::vector<int32_t> later(starts.begin() + restart + 1, starts.end());
+    starts.resize(static_cast<size_t>(restart) + 1);
 
     // From a cut in the unchanged end that is also an old row start, the rest wraps as before.
-    const int32_t shift = length(line) - length(old);
     const int32_t sameFrom = length(line) - static_cast<int32_t>(suffix);
-    size_t met = 0;
+    size_t met = later.size();
     wrapFrom(line, width, widths, starts, [&](int32_t cut) {
         if (cut < sameFrom) return false;
-        const auto at = std::lower_bound(oldStarts.begin() + restart + 1, oldStarts.end(), cut - shift);
-        if (at == oldStarts.end() || *at != cut - shift) return false;
-        met = static_cast<size_t>(at - oldStarts.begin());
+        const auto at = std::lower_bound(later.begin(), later.end(), cut - shift);
+        if (at == later.end() || *at != cut - shift) return false;
+        met = static_cast<size_t>(at - later.begin());
         return true;
     });
-    if (met > 0) {
-        for (size_t k = met + 1; k < oldStarts.size(); ++k) starts.push_back(oldStarts[k] + shift);
-        kept.tail = static_cast<int32_t>(oldStarts.size() - met);
+    if (met < later.size()) {
+        for (size_t k = met + 1; k < later.size(); ++k) starts.push_back(later[k] + shift);
+        kept.tail = static_cast<int32_t>(later.size() - met);
     }
-    return starts;
+    return kept;
 }

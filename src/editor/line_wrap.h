@@ -20,9 +20,9 @@ struct KeptRows {
     int32_t tail = 0;
 };
 
-// The segment starts of `line`, an edit of `old` whose starts at the same width were `oldStarts`:
-// exactly what wrapLine gives, found by wrapping again from a row or two before the first changed
-// byte until a cut meets one of the old rows after the last changed byte.
-std::vector<int32_t> rewrapLine(const std::string& old, const std::vector<int32_t>& oldStarts,
-                                const std::string& line, int32_t width,
-                                const GlyphWidths& widths, KeptRows& kept);
+// Brings `text` and `starts`, a line and its segment starts at `width`, up to `line`, an edit of
+// it: afterwards `text` is `line` and `starts` what wrapLine gives for it. Only the bytes that
+// differ are written, and the line is wrapped again only from a row or two before the first
+// changed byte until a cut meets one of the old rows after the last changed byte.
+KeptRows rewrapLine(std::string& text, std::vector<int32_t>& starts, const std::string& line,
+                    int32_t width, const GlyphWidths& widths);

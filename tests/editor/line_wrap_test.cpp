@@ -93,8 +93,10 @@ TEST(RewrapLineTest, GivesWhatAFullWrapGivesAndKeepsOnlyUnchangedRows) {
         if (line.empty()) line = "x";
 
         const std::vector<int32_t> oldStarts = wrapLine(old, width, widths);
-        KeptRows kept;
-        const std::vector<int32_t> starts = rewrapLine(old, oldStarts, line, width, widths, kept);
+        std::string text = old;
+        std::vector<int32_t> starts = oldStarts;
+        const KeptRows kept = rewrapLine(text, starts, line, width, widths);
+        ASSERT_EQ(text, line) << "round " << round;
         ASSERT_EQ(starts, wrapLine(line, width, widths)) << "round " << round;
 
         const std::vector<std::string> before = rowsOf(old, oldStarts), after = rowsOf(line, starts);
@@ -117,11 +119,14 @@ TEST(RewrapLineTest, AnEditOfALongLineKeepsTheRowsAwayFromIt) {
         const std::string& old = wordy ? words : blob;
         const std::vector<int32_t> oldStarts = wrapLine(old, 70, widths);
         const int32_t rows = static_cast<int32_t>(oldStarts.size());
-        KeptRows kept;
-        rewrapLine(old, oldStarts, old + "x", 70, widths, kept);
+        const auto edit = [&](const std::string& line) {
+            std::string text = old;
+            std::vector<int32_t> starts = oldStarts;
+            return rewrapLine(text, starts, line, 70, widths);
+        };
+        KeptRows kept = edit(old + "x");
         EXPECT_GE(kept.head, rows - 3) << "typed at the end";
-        const std::string middle = old.substr(0, old.size() / 2) + "x" + old.substr(old.size() / 2);
-        rewrapLine(old, oldStarts, middle, 70, widths, kept);
+        kept = edit(old.substr(0, old.size() / 2) + "x" + old.substr(old.size() / 2));
         EXPECT_GE(kept.head, rows / 2 - 3) << "typed in the middle";
         if (wordy) {
             EXPECT_GE(kept.head + kept.tail, rows - 4) << "the words after it wrap as before";
