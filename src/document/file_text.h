@@ -13,6 +13,13 @@ inline constexpr std::uintmax_t maxFileTextSize = 0xFFFFFFFFu;
 // the file, not to its text.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// The text after a byte-order mark that heads it; the whole text when none does.
+inline std::string_view withoutByteOrderMark(std::string_view text) {
+    return text.substr(0, utf8ByteOrderMark.size()) == utf8ByteOrderMark
+               ? text.substr(utf8ByteOrderMark.size())
+               : text;
+}
+
 enum class FileTextResult {
     Read,
     Missing, // the system says the file does not exist

@@ -440,9 +440,7 @@ bool MarkdownLoader::parseText(const std::string& text, std::vector<Block>& out)
     parser.leave_span = onLeaveSpan;
     parser.text = onText;
     // md4c reads a byte-order mark as text, which would turn a first heading into a paragraph.
-    std::string_view body(text);
-    if (body.substr(0, utf8ByteOrderMark.size()) == utf8ByteOrderMark)
-        body.remove_prefix(utf8ByteOrderMark.size());
+    const std::string_view body = withoutByteOrderMark(text);
     const int result = md_parse(body.data(), static_cast<MD_SIZE>(body.size()), &parser, &builder);
     builder.flushPendingTag();
     builder.flushBlock();

@@ -94,13 +94,17 @@ int32_t EditorView::wrapWidth(const TextBuffer& buffer, const SDL_FRect& rect) c
     return std::max(minWrapWidth, static_cast<int32_t>(room / characterWidth()));
 }
 
-void EditorView::clearLineLayout(LineLayout& layout) {
+void EditorView::dropTextures(LineLayout& layout) {
     layout.textures.clear();
     layout.widths.clear();
     layout.heights.clear();
+    layout.heldFrom = layout.heldTo = 0;
+}
+
+void EditorView::clearLineLayout(LineLayout& layout) {
+    dropTextures(layout);
     layout.segmentStarts.clear();
     layout.valid = false;
-    layout.heldFrom = layout.heldTo = 0;
 }
 
 void EditorView::resetCache() {
@@ -142,10 +146,7 @@ void EditorView::rewrapLayout(LineLayout& layout, const std::string& line, int32
     const int32_t newCount = static_cast<int32_t>(layout.segmentStarts.size());
     layout.valid = true;
     if (static_cast<int32_t>(layout.textures.size()) != oldCount) {
-        layout.textures.clear();
-        layout.widths.clear();
-        layout.heights.clear();
-        layout.heldFrom = layout.heldTo = 0;
+        dropTextures(layout);
         return;
     }
     // The rows kept keep their textures, moved in place; the rows between are rendered when drawn.
@@ -210,11 +211,10 @@ void EditorView::renderLine(SDL_Renderer* renderer, int32_t lineIndex, int32_t f
     LineLayout& layout = layouts[lineIndex];
     const int32_t segments = static_cast<int32_t>(layout.segmentStarts.size());
     if (static_cast<int32_t>(layout.textures.size()) != segments) {
-        layout.textures.clear();
+        dropTextures(layout);
         layout.textures.resize(segments);
         layout.widths.assign(segments, 0);
         layout.heights.assign(segments, 0);
-        layout.heldFrom = layout.heldTo = 0;
     }
     if (!font) return;
     for (int32_t k = std::max(firstSegment, 0); k <= std::min(lastSegment, segments - 1); ++k) {

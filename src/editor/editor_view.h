@@ -119,6 +119,8 @@ private:
     // Wraps a line again after it changed at the same width, keeping the rows, and the textures,
     // that the change left as they were.
     void rewrapLayout(LineLayout& layout, const std::string& line, int32_t width);
+    // Lets go of every texture of a line, with the slots that held them.
+    static void dropTextures(LineLayout& layout);
     // Lets go of the textures of a line's segments outside keepFrom..keepTo.
     static void releaseRows(LineLayout& layout, int32_t keepFrom, int32_t keepTo);
 };

@@ -50,9 +50,8 @@ void wrapFrom(const std::string& line, int32_t width, const GlyphWidths& widths,
     if (start == 0) widths.rowLead(line, 0, x);
     int32_t i = start;
     while (i < length(line)) {
-        // ASCII, all of a base64 image and most of any line, is one cell without a call.
-        int32_t next = i + 1;
-        const float w = static_cast<unsigned char>(line[i]) < 0x80 ? 1 : widths.widthAt(line, i, next);
+        int32_t next = i;
+        const float w = widths.widthAt(line, i, next);
         if (x + w > limit && i > start) {
             // The character at i does not fit: cut before it, or after the last blank.
             const int32_t cut = candidate > start ? candidate : i;

@@ -53,8 +53,9 @@ void splitLines(std::string_view text, std::vector<std::string>& out) {
 void TextBuffer::setText(const std::string& text) {
     // A byte-order mark heads the file, not its first line: a key that moved or deleted it, or
     // text typed before it, would make the first heading a paragraph. The save puts it back.
-    byteOrderMark = text.compare(0, utf8ByteOrderMark.size(), utf8ByteOrderMark) == 0;
-    splitLines(std::string_view(text).substr(byteOrderMark ? utf8ByteOrderMark.size() : 0), lines);
+    const std::string_view body = withoutByteOrderMark(text);
+    byteOrderMark = body.size() != text.size();
+    splitLines(body, lines);
     cursorLine = cursorColumn = anchorLine = anchorColumn = 0;
     scroll = 0;
     preferredColumn = -1;
