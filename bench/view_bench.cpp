@@ -2,8 +2,10 @@
 // at 900 px and draws frames at its top and middle; reports the textures the layout holds.
 // Markdown files named on the command line are measured too: first layout, relayout at a new
 // width, relayout after equal blocks are set again (the editor's preview refresh), and a frame.
-// So are two generated documents of words too wide for their line: a list of 1000 long URLs, and
-// a paragraph of 1 MB of 63-character tokens, laid out at the width of the editor's preview.
+// So are generated documents of words too wide for their line: a list of 1000 long URLs, a
+// paragraph of 1 MB of 63-character tokens, laid out at the width of the editor's preview, and
+// runs of base64 with no blank: a paragraph of one 1 MB and one 4 MB word, and a fenced code block
+// with a 1 MB line. A frame reports the textures it leaves held.
 //
 //     view_bench [benchmark flags] [file.md ...]
 #include "document_model.h"
@@ -253,6 +255,7 @@ struct Subject {
     std::vector<Block> blocks;
     int width = 900;
     int newWidth = 1000;
+    int layoutIterations = 3;
 };
 
 // A new view laying the document out for the first time, as when a tab is opened.
@@ -305,7 +308,7 @@ void drawMiddle(benchmark::State& state, const Subject* subject) {
         view->draw(subject->width, 700);
         SDL_FlushRenderer(session().renderer);
     }
-    state.counters["pieces"] = static_cast<double>(view->pieces.size());
+    reportTextures(state, *view);
 }
 
 // The documents live until the end of the run; the benchmarks refer to them.
@@ -319,13 +322,13 @@ void registerSubject(const std::string& name, std::unique_ptr<Subject> subject) 
     subjects().push_back(std::move(subject));
     benchmark::RegisterBenchmark(("FirstLayout/" + name).c_str(), firstLayout, s)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
+        ->Iterations(s->layoutIterations);
     benchmark::RegisterBenchmark(("RelayoutWidth/" + name).c_str(), relayoutWidth, s)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(s->layoutIterations + 2);
     benchmark::RegisterBenchmark(("RelayoutEqualBlocks/" + name).c_str(), relayoutEqualBlocks, s)
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(5);
+        ->Iterations(s->layoutIterations + 2);
     benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), drawMiddle, s)->Unit(benchmark::kMicrosecond);
 }
 
@@ -384,6 +387,18 @@ void registerTokenParagraph() {
     registerSubject("token-paragraph-1MB", std::move(subject));
 }
 
+// A README with one long run of base64, as when a key, a file or a minified line is pasted in.
+void registerBase64(const std::string& name, size_t bytes, bool code, int iterations) {
+    Letters letters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+    std::string markdown = "# Keys\n\nThe key follows.\n\n";
+    markdown += code ? "```\n" + letters.take(bytes) + "\n```\n" : letters.take(bytes) + "\n";
+    markdown += "\nThat was the key.\n";
+    auto subject = std::make_unique<Subject>();
+    if (!MarkdownLoader().parseText(markdown, subject->blocks)) std::exit(1);
+    subject->layoutIterations = iterations;
+    registerSubject(name, std::move(subject));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -391,6 +406,9 @@ int main(int argc, char** argv) {
     session();
     registerUrlList();
     registerTokenParagraph();
+    registerBase64("base64-paragraph-1MB", 1u << 20, false, 3);
+    registerBase64("base64-paragraph-4MB", 4u << 20, false, 1);
+    registerBase64("base64-code-line-1MB", 1u << 20, true, 3);
     for (int i = 1; i < argc; ++i) registerFile(argv[i]);
     benchmark::RunSpecifiedBenchmarks();
     fixture().view.reset(); // textures before the renderer

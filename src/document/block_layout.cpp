@@ -57,7 +57,7 @@ void DocumentView::layout(int width) {
     if (width == layoutWidth && !(!blocks.empty() && empty)) return;
     clearLayout();
     layoutWidth = width;
-    textureCache.beginPass(width);
+    textureCache.beginPass();
 
     const float content = std::max(smallestContentWidth, static_cast<float>(width) - bothMargins);
     float y = topMargin;

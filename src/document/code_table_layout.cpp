@@ -46,40 +46,67 @@ size_t sourceBytesFor(const std::string& written, size_t from, size_t drawnBytes
 
 void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen,
                                   float top, int32_t lineId, int32_t firstLine, int32_t lastLine) {
-    // A token wider than the renderer's largest texture would vanish: draw it as abutting chunks.
-    std::vector<std::string> chunks;
-    const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
-    if (written.size() > roughLimit && textureCache.width(font, expandTabs(written)) > maxTextureWidth) {
-        size_t at = 0;
-        while (at < written.size()) {
-            const std::string drawnRest = expandTabs(written.substr(at, std::min<size_t>(written.size() - at, 65536)));
-            size_t length = sourceBytesFor(written, at, fittingBytes(font, drawnRest, 0, maxTextureWidth));
-            if (length == 0) length = nextCharBoundary(written, at) - at;
-            chunks.push_back(written.substr(at, length));
-            at += length;
-        }
-    } else {
-        chunks.push_back(written);
-    }
-    for (const std::string& chunk : chunks) {
-        std::string drawn = expandTabs(chunk);
-        const CachedText rendered = textureCache.render(renderer, font, drawn, color, 0);
-        if (!rendered.texture) continue;
+    const auto place = [&](std::string drawn, const std::string& source, const CachedText& shown, bool deferred) {
         TextPiece piece;
-        piece.texture = rendered.texture;
-        piece.ink = rendered.ink;
+        piece.texture = shown.texture;
+        piece.ink = shown.ink;
         piece.x = pen;
         piece.y = top;
-        piece.width = rendered.width;
-        piece.height = rendered.height;
-        if (drawn != chunk) piece.source = chunk;
+        piece.width = shown.width;
+        piece.height = shown.height;
+        if (drawn != source) piece.source = source;
         piece.text = std::move(drawn);
         piece.font = font;
         piece.lineId = lineId;
         piece.codeFirstLine = firstLine;
         piece.codeLastLine = lastLine;
+        piece.deferred = deferred;
+        piece.color = color;
         pieces.push_back(std::move(piece));
-        pen += static_cast<float>(rendered.width);
+        pen += static_cast<float>(shown.width);
+    };
+    // A token that starts past the view's right edge shows only in a wider window, which lays the
+    // line out again: it is sized now and rendered when a frame shows it.
+    if (pen >= static_cast<float>(layoutWidth)) {
+        const std::string drawn = expandTabs(written);
+        SDL_Point size{0, 0};
+        if (!textureCache.glyphSize(font, drawn, 0, size)) size = textSize(font, drawn);
+        if (size.x > 0) place(drawn, written, CachedText{nullptr, size.x, size.y, {}}, true);
+        return;
+    }
+    // A token wider than the renderer's largest texture would vanish: it is drawn as abutting
+    // parts, each rendered when a frame shows it, since most lie past the view's right edge.
+    const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
+    int width = 0;
+    if (written.size() > roughLimit) width = textureCache.width(font, expandTabs(written));
+    if (width <= maxTextureWidth) {
+        const CachedText rendered = textureCache.render(renderer, font, expandTabs(written), color, 0);
+        if (rendered.texture) place(expandTabs(written), written, rendered, false);
+        return;
+    }
+    std::vector<WordChunk> parts;
+    if (written.find('\t') == std::string::npos) {
+        parts = textureCache.chunks(font, written, width, maxTextureWidth, 0);
+    } else if (const std::vector<WordChunk>* kept = textureCache.keptChunks(font, written, maxTextureWidth, 0)) {
+        parts = *kept;
+    } else {
+        // Cut where the drawn text (tabs as four spaces) fills a texture, never inside a tab.
+        size_t at = 0;
+        while (at < written.size()) {
+            const std::string drawnRest = expandTabs(written.substr(at, std::min<size_t>(written.size() - at, 65536)));
+            size_t length = sourceBytesFor(written, at, fittingBytes(font, drawnRest, 0, maxTextureWidth));
+            if (length == 0) length = nextCharBoundary(written, at) - at;
+            const SDL_Point size = textSize(font, expandTabs(written.substr(at, length)));
+            at += length;
+            parts.push_back(WordChunk{static_cast<uint32_t>(at), size.x, size.y});
+        }
+        textureCache.keepChunks(font, written, width, maxTextureWidth, 0, parts);
+    }
+    size_t at = 0;
+    for (const WordChunk& part : parts) {
+        const std::string source = written.substr(at, part.end - at);
+        at = part.end;
+        if (part.width > 0) place(expandTabs(source), source, CachedText{nullptr, part.width, part.height, {}}, true);
     }
 }
 

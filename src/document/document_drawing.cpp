@@ -81,12 +81,21 @@ void DocumentView::draw(int width, int height) {
         }
     }
 
-    for (const TextPiece& piece : pieces) {
-        if (!piece.texture || outside(piece.y, static_cast<float>(piece.height))) continue;
+    // Only what can show is handed to the renderer: a code line may run far past the right edge.
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        TextPiece& piece = pieces[i];
+        if (outside(piece.y, static_cast<float>(piece.height)) || piece.x > viewWidth ||
+            piece.x + static_cast<float>(piece.width) < 0)
+            continue;
+        if (piece.deferred) chunkTextures.show(renderer, pieces, static_cast<int32_t>(i));
+        if (!piece.texture) continue;
         const SDL_FRect rect{piece.x + static_cast<float>(piece.ink.x), piece.y - top + static_cast<float>(piece.ink.y),
                              static_cast<float>(piece.ink.w), static_cast<float>(piece.ink.h)};
         SDL_RenderTexture(renderer, piece.texture, nullptr, &rect);
     }
+    // Rendered chunks stay while within a screen of the view, so that scrolling back and forth
+    // renders them once.
+    chunkTextures.releaseOutside(pieces, SDL_FRect{-viewWidth, top - viewHeight, 3 * viewWidth, 3 * viewHeight});
 
     if (limit > scrollbarShownAbove) {
         const bool active = scrollbarHovered || scrollbarDragging;

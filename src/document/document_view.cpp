@@ -49,6 +49,7 @@ void DocumentView::setBlocks(const std::vector<Block>& newBlocks) {
 }
 
 void DocumentView::clearLayout() {
+    chunkTextures.clear();
     pieces.clear();
     boxes.clear();
     bars.clear();

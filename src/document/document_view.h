@@ -2,6 +2,7 @@
 // and rules, drawing with a scrollbar, and selection, caret, copying and scrolling input.
 #pragma once
 
+#include "chunk_textures.h"
 #include "document_model.h"
 #include "font_file.h"
 #include "layout_records.h"
@@ -115,6 +116,9 @@ public:
     // The textures and widths of the layout's text; it outlives clearLayout, so a relayout renders
     // only what it has not seen.
     TextureCache textureCache;
+    // The textures of the pieces rendered only when drawn: chunks of cut words, parts of over-wide
+    // code tokens.
+    ChunkTextures chunkTextures;
 
 private:
     struct LineState {
@@ -128,7 +132,7 @@ private:
     };
     void flushLine(LineState& line, bool forced);
     void placeToken(LineState& line, const StyledRun& run, const CachedText& rendered, const std::string& text,
-                    int ascent, float pad, bool withBackground, bool joined);
+                    int ascent, float pad, bool withBackground, bool joined, bool deferred = false);
     void breakWord(LineState& line, const StyledRun& run, const std::string& word, int wordWidth, int ascent,
                    float pad);
     void placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen, float top,

@@ -123,8 +123,9 @@ float DocumentView::layoutRuns(const std::vector<StyledRun>& runs, float x, floa
 }
 
 void DocumentView::placeToken(LineState& line, const StyledRun& run, const CachedText& rendered,
-                              const std::string& text, int ascent, float pad, bool withBackground, bool joined) {
-    if (!rendered.texture) return;
+                              const std::string& text, int ascent, float pad, bool withBackground, bool joined,
+                              bool deferred) {
+    if (deferred ? rendered.width <= 0 : !rendered.texture) return;
     PendingPiece piece;
     piece.texture = rendered.texture;
     piece.ink = rendered.ink;
@@ -140,6 +141,11 @@ void DocumentView::placeToken(LineState& line, const StyledRun& run, const Cache
     piece.text = text;
     piece.font = run.font;
     piece.joined = joined;
+    if (deferred) {
+        piece.deferred = true;
+        piece.color = run.color;
+        piece.style = run.styleBits();
+    }
     line.pending.push_back(std::move(piece));
     line.pen += static_cast<float>(rendered.width) + 2 * pad;
 }
@@ -149,11 +155,11 @@ void DocumentView::breakWord(LineState& line, const StyledRun& run, const std::s
     if (!line.pending.empty()) flushLine(line, false);
     const int chunkWidth = static_cast<int>(std::max(1.0f, line.width - 2 * pad));
     size_t at = 0;
-    for (const uint32_t end : textureCache.chunkEnds(run.font, word, wordWidth, chunkWidth)) {
-        const std::string chunk = word.substr(at, end - at);
-        const CachedText rendered = textureCache.renderChunk(renderer, run.font, chunk, run.color, run.styleBits());
-        placeToken(line, run, rendered, chunk, ascent, pad, run.hasBackground, at > 0);
-        at = end;
+    for (const WordChunk& chunk : textureCache.chunks(run.font, word, wordWidth, chunkWidth, run.styleBits())) {
+        // Rendered when first drawn: a long word's chunks are mostly far from view.
+        const CachedText sized{nullptr, chunk.width, chunk.height, SDL_Rect{0, 0, 0, 0}};
+        placeToken(line, run, sized, word.substr(at, chunk.end - at), ascent, pad, run.hasBackground, at > 0, true);
+        at = chunk.end;
         if (at < word.size()) flushLine(line, false);
     }
 }
@@ -208,6 +214,9 @@ void DocumentView::flushLine(LineState& line, bool forced) {
         piece.font = p.font;
         piece.lineId = lineId;
         piece.joined = p.joined;
+        piece.deferred = p.deferred;
+        piece.color = p.color;
+        piece.style = p.style;
         pieces.push_back(std::move(piece));
     }
     line.pending.clear();

@@ -32,6 +32,11 @@ struct TextPiece {
     TTF_Font* font = nullptr;
     int32_t lineId = 0;
     bool joined = false; // a later chunk of a broken word: copied without a gap
+    // A chunk of a word cut for its line, or a part of a code token wider than a texture: rendered
+    // in this colour and style when a frame first shows it, its texture null until then.
+    bool deferred = false;
+    SDL_Color color{0, 0, 0, 0};
+    int style = 0;
     // Code pieces only: the line ids of their block's first and last lines (-1 elsewhere), and the
     // code as written when it differs from the drawn text (tabs are drawn as spaces).
     int32_t codeFirstLine = -1;
@@ -96,4 +101,7 @@ struct PendingPiece {
     std::string text;
     TTF_Font* font = nullptr;
     bool joined = false;
+    bool deferred = false;
+    SDL_Color color{0, 0, 0, 0};
+    int style = 0;
 };

@@ -14,54 +14,6 @@ uint32_t packColor(SDL_Color c) {
     return static_cast<uint32_t>(c.r) << 24 | static_cast<uint32_t>(c.g) << 16 | static_cast<uint32_t>(c.b) << 8 | c.a;
 }
 
-// The part of a rendered text with any ink, and one clear pixel around it where there is room, so
-// that a texture filtered at a fractional position blends its edges as the whole one would. A text
-// without ink keeps one clear pixel, which draws nothing.
-SDL_Rect inkBounds(const SDL_Surface& surface) {
-    const SDL_Rect whole{0, 0, surface.w, surface.h};
-    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(surface.format);
-    if (!details || details->bits_per_pixel != 32 || details->Amask == 0 || SDL_MUSTLOCK(&surface)) return whole;
-    int left = surface.w, right = -1, top = surface.h, bottom = -1;
-    for (int y = 0; y < surface.h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
-                                                          static_cast<size_t>(y) * static_cast<size_t>(surface.pitch));
-        // From each end to the first ink: the middle of a row with ink need not be looked at.
-        int first = 0;
-        while (first < surface.w && !(row[first] & details->Amask)) ++first;
-        if (first == surface.w) continue;
-        int last = surface.w - 1;
-        while (!(row[last] & details->Amask)) --last;
-        left = std::min(left, first);
-        right = std::max(right, last);
-        top = std::min(top, y);
-        bottom = y;
-    }
-    if (right < 0) return SDL_Rect{0, 0, 1, 1};
-    left = std::max(0, left - 1);
-    top = std::max(0, top - 1);
-    right = std::min(surface.w - 1, right + 1);
-    bottom = std::min(surface.h - 1, bottom + 1);
-    return SDL_Rect{left, top, right - left + 1, bottom - top + 1};
-}
-
-// A rendered text's inked part made into a texture.
-void makeInkTexture(SDL_Renderer* renderer, const SDL_Surface& surface, TextureHandle& texture, int& width,
-                    int& height, SDL_Rect& ink) {
-    ink = inkBounds(surface);
-    // A view into the rendered pixels, without copying them.
-    SurfaceHandle part{SDL_CreateSurfaceFrom(ink.w, ink.h, surface.format,
-                                             static_cast<Uint8*>(surface.pixels) +
-                                                 static_cast<size_t>(ink.y) * static_cast<size_t>(surface.pitch) +
-                                                 static_cast<size_t>(ink.x) * SDL_BYTESPERPIXEL(surface.format),
-                                             surface.pitch)};
-    if (!part) return;
-    texture.reset(SDL_CreateTextureFromSurface(renderer, part.get()));
-    if (texture) {
-        width = surface.w;
-        height = surface.h;
-    }
-}
-
 // Whether a text of as many characters as the text, each as wide as the font's "0", would be wider
 // than `room`: a guess of the text's width that costs no shaping.
 bool looksWider(TTF_Font* font, std::string_view text, float room) {
@@ -76,6 +28,11 @@ bool looksWider(TTF_Font* font, std::string_view text, float room) {
 // Words of more bytes are wider than a line of any window: they are measured, never rendered
 // whole to learn their width, which would be slow for a word of many kilobytes.
 constexpr size_t renderedMeasureLimit = 256;
+
+// Words of more bytes are measured by their glyphs where they can be, after a probe of their
+// first glyphs.
+constexpr size_t shapedWordBytes = 4096;
+constexpr size_t probedGlyphs = 512;
 
 template <class Map>
 void dropUnused(Map& map, uint32_t pass) {
@@ -101,10 +58,32 @@ int TextureCache::width(TTF_Font* font, std::string_view text) {
     const KeyView key{text, font, 0, 0};
     auto it = widths.find(key);
     if (it == widths.end()) {
-        it = widths.emplace(Key{std::string(text), font, 0, 0}, Width{textWidth(font, text), 0, {}}).first;
+        it = widths.emplace(Key{std::string(text), font, 0, 0}, Width{measureWidth(font, text), 0, {}}).first;
     }
     it->second.pass = pass;
     return it->second.width;
+}
+
+bool TextureCache::readGlyphs(TTF_Font* font, std::string_view text) {
+    return characterGlyphs(font, text, glyphs, &glyphTrust) && inkWithinCells(glyphs);
+}
+
+int TextureCache::measureWidth(TTF_Font* font, std::string_view text) {
+    // Shaping costs microseconds a character: a long word is measured by its glyphs, once a part
+    // of it shows that the shaper sets them as their metrics say.
+    if (text.size() > shapedWordBytes && readGlyphs(font, text)) {
+        const size_t probe = std::min<size_t>(glyphs.size(), probedGlyphs);
+        const size_t probeBytes = probe < glyphs.size() ? glyphs[probe].offset : text.size();
+        if (textWidth(font, text.substr(0, probeBytes)) == glyphsWidth(glyphs, 0, probe)) return glyphsWidth(glyphs);
+    }
+    return textWidth(font, text);
+}
+
+bool TextureCache::glyphSize(TTF_Font* font, std::string_view text, int style, SDL_Point& size) {
+    if (!readGlyphs(font, text)) return false;
+    size = SDL_Point{glyphsWidth(glyphs), glyphsHeight(glyphs, 0, glyphs.size(), fontAscent(font),
+                                                      styledFontHeight(font, style))};
+    return true;
 }
 
 TextureCache::Texture* TextureCache::findTexture(std::string_view text, TTF_Font* font, SDL_Color color,
@@ -124,35 +103,29 @@ TextureCache::Width& TextureCache::widthEntry(TTF_Font* font, std::string_view t
     return it->second;
 }
 
+void TextureCache::keepInk(Texture& entry, SDL_Renderer* renderer, const SDL_Surface& surface) {
+    InkTexture made = inkTexture(renderer, surface);
+    entry.texture = std::move(made.texture);
+    entry.width = made.width;
+    entry.height = made.height;
+    entry.ink = made.ink;
+}
+
 CachedText TextureCache::render(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                                 int style) {
-    return renderEntry(renderer, font, text, color, style, false);
-}
-
-CachedText TextureCache::renderChunk(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
-                                     int style) {
-    return renderEntry(renderer, font, text, color, style, true);
-}
-
-CachedText TextureCache::renderEntry(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
-                                     int style, bool chunk) {
     Texture* entry = nullptr;
     if (sharing) {
         entry = findTexture(text, font, color, style);
         if (!entry) {
             entry = &addTexture(text, font, color, style);
-            entry->chunk = chunk;
             if (renderer) {
-                if (SurfaceHandle surface = renderSurface(font, text, color, style))
-                    makeInkTexture(renderer, *surface, entry->texture, entry->width, entry->height, entry->ink);
+                if (SurfaceHandle surface = renderSurface(font, text, color, style)) keepInk(*entry, renderer, *surface);
             }
-        } else if (!chunk) {
-            entry->chunk = false; // a text drawn whole as well: kept like any other
         }
     } else {
         RenderedText rendered = renderText(renderer, font, text, color, style);
         entry = &unshared.emplace_back(Texture{std::move(rendered.texture), rendered.width, rendered.height,
-                                               SDL_Rect{0, 0, rendered.width, rendered.height}, 0, false});
+                                               SDL_Rect{0, 0, rendered.width, rendered.height}, 0});
     }
     entry->pass = pass;
     if (!entry->texture) return CachedText{};
@@ -173,7 +146,6 @@ CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::st
             return measured;
         }
         found->pass = pass;
-        found->chunk = false;
         return CachedText{found->texture.get(), found->width, found->height, found->ink};
     }
     if (const auto it = widths.find(KeyView{text, font, 0, 0}); it != widths.end()) {
@@ -189,7 +161,7 @@ CachedText TextureCache::measure(SDL_Renderer* renderer, TTF_Font* font, std::st
             }
             Texture& made = addTexture(text, font, color, style);
             made.pass = pass;
-            makeInkTexture(renderer, *surface, made.texture, made.width, made.height, made.ink);
+            keepInk(made, renderer, *surface);
             if (made.texture) return CachedText{made.texture.get(), made.width, made.height, made.ink};
         }
     }
@@ -205,41 +177,62 @@ int TextureCache::measuredWidth(SDL_Renderer* renderer, TTF_Font* font, std::str
     return measure(renderer, font, text, color, style, std::numeric_limits<float>::infinity()).width;
 }
 
-std::vector<uint32_t> TextureCache::chunkEnds(TTF_Font* font, const std::string& word, int wordWidth,
-                                              int chunkWidth) {
-    Width* entry = nullptr;
-    if (sharing) {
-        entry = &widthEntry(font, word, wordWidth);
-        for (const Cuts& cuts : entry->cuts) {
-            if (cuts.chunkWidth == chunkWidth) return cuts.ends;
-        }
+const std::vector<WordChunk>* TextureCache::keptChunks(TTF_Font* font, std::string_view text, int chunkWidth,
+                                                       int style) {
+    if (!sharing) return nullptr;
+    const auto it = widths.find(KeyView{text, font, 0, 0});
+    if (it == widths.end()) return nullptr;
+    it->second.pass = pass;
+    for (const Cuts& cuts : it->second.cuts) {
+        if (cuts.chunkWidth == chunkWidth && cuts.style == style) return &cuts.chunks;
     }
-    // The glyphs stand for the shaped word when their ink keeps to their cells, so that the
-    // shaper's ligatures change no fit, and they measure it as wide as SDL_ttf does.
-    std::vector<uint32_t> ends;
-    if (sharing && characterGlyphs(font, word, glyphs) && inkWithinCells(glyphs) &&
-        glyphsWidth(glyphs) == wordWidth) {
-        ends = glyphChunkEnds(glyphs, word.size(), chunkWidth);
-    } else {
-        ends = fitChunkEnds(word, [&](size_t from) { return fittingBytes(font, word, from, chunkWidth); });
-    }
-    if (entry) {
-        // A document lays a word out at a few widths at most (paragraph, list, quote, cell).
-        constexpr size_t keptChunkWidths = 4;
-        if (entry->cuts.size() >= keptChunkWidths) entry->cuts.erase(entry->cuts.begin());
-        entry->cuts.push_back(Cuts{chunkWidth, ends});
-    }
-    return ends;
+    return nullptr;
 }
 
-void TextureCache::beginPass(int width) {
-    ++pass;
-    // At a new width the words are cut elsewhere, and the chunks of the last width are seldom
-    // drawn again. Dropped now, before the new ones are rendered, their memory serves the new
-    // ones, instead of the two sets living side by side until the pass ends.
-    if (width != passWidth) std::erase_if(textures, [](const auto& entry) { return entry.second.chunk; });
-    passWidth = width;
+void TextureCache::keepChunks(TTF_Font* font, std::string_view text, int width, int chunkWidth, int style,
+                              const std::vector<WordChunk>& chunks) {
+    if (!sharing) return;
+    Width& entry = widthEntry(font, text, width);
+    // A document lays a word out at a few widths at most (paragraph, list, quote, cell).
+    constexpr size_t keptChunkWidths = 4;
+    if (entry.cuts.size() >= keptChunkWidths) entry.cuts.erase(entry.cuts.begin());
+    entry.cuts.push_back(Cuts{chunkWidth, style, chunks});
 }
+
+std::vector<WordChunk> TextureCache::chunks(TTF_Font* font, const std::string& word, int wordWidth, int chunkWidth,
+                                            int style) {
+    if (const std::vector<WordChunk>* kept = keptChunks(font, word, chunkWidth, style)) return *kept;
+    std::vector<WordChunk> made;
+    // The glyphs stand for the shaped word when their ink keeps to their cells, so that the
+    // shaper's ligatures change no fit, and they measure it as wide as SDL_ttf does: they cut it
+    // and size its chunks without shaping.
+    if (sharing && readGlyphs(font, word) && glyphsWidth(glyphs) == wordWidth) {
+        const int ascent = fontAscent(font);
+        const int lineHeight = styledFontHeight(font, style);
+        size_t first = 0;
+        for (const uint32_t end : glyphChunkEnds(glyphs, word.size(), chunkWidth)) {
+            size_t last = first;
+            while (last < glyphs.size() && glyphs[last].offset < end) ++last;
+            made.push_back(WordChunk{end, glyphsWidth(glyphs, first, last),
+                                     glyphsHeight(glyphs, first, last, ascent, lineHeight)});
+            first = last;
+        }
+    } else {
+        const std::string_view all(word);
+        uint32_t at = 0;
+        for (const uint32_t end : fitChunkEnds(
+                 word, [&](size_t from) { return fittingBytes(font, word, from, chunkWidth); },
+                 [&](size_t from, size_t to) { return textWidth(font, all.substr(from, to - from)) > 0; })) {
+            const SDL_Point size = textSize(font, all.substr(at, end - at), style);
+            made.push_back(WordChunk{end, size.x, size.y});
+            at = end;
+        }
+    }
+    keepChunks(font, word, wordWidth, chunkWidth, style, made);
+    return made;
+}
+
+void TextureCache::beginPass() { ++pass; }
 
 void TextureCache::endPass() {
     dropUnused(textures, pass);
@@ -255,6 +248,7 @@ bool TextureCache::releaseSpareRoom() {
 }
 
 void TextureCache::clear() {
+    glyphTrust.clear();
     textures.clear();
     widths.clear();
     unshared.clear();

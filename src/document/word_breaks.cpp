@@ -16,6 +16,12 @@ struct Extent {
     int64_t width() const { return std::max(right, pen) - left; }
 };
 
+bool withoutWidth(const WordGlyph& g) {
+    Extent alone;
+    alone.add(g);
+    return alone.width() == 0;
+}
+
 } // namespace
 
 size_t fittingGlyphBytes(const std::vector<WordGlyph>& glyphs, size_t first, size_t wordSize, int maxWidth) {
@@ -34,10 +40,21 @@ bool inkWithinCells(const std::vector<WordGlyph>& glyphs) {
                        [](const WordGlyph& g) { return g.inkLeft >= 0 && g.inkRight <= g.advance; });
 }
 
-int glyphsWidth(const std::vector<WordGlyph>& glyphs) {
+int glyphsWidth(const std::vector<WordGlyph>& glyphs) { return glyphsWidth(glyphs, 0, glyphs.size()); }
+
+int glyphsWidth(const std::vector<WordGlyph>& glyphs, size_t first, size_t last) {
     Extent extent;
-    for (const WordGlyph& g : glyphs) extent.add(g);
+    for (size_t i = first; i < last && i < glyphs.size(); ++i) extent.add(glyphs[i]);
     return static_cast<int>(extent.width());
+}
+
+int glyphsHeight(const std::vector<WordGlyph>& glyphs, size_t first, size_t last, int ascent, int lineHeight) {
+    int top = 0, bottom = lineHeight; // down from the line's top
+    for (size_t i = first; i < last && i < glyphs.size(); ++i) {
+        top = std::min(top, ascent - glyphs[i].inkTop);
+        bottom = std::max(bottom, ascent - glyphs[i].inkBottom);
+    }
+    return bottom - top;
 }
 
 std::vector<uint32_t> glyphChunkEnds(const std::vector<WordGlyph>& glyphs, size_t wordSize, int chunkWidth) {
@@ -50,6 +67,7 @@ std::vector<uint32_t> glyphChunkEnds(const std::vector<WordGlyph>& glyphs, size_
         if (length > 0) {
             while (next < glyphs.size() && glyphs[next].offset < start + length) ++next;
         }
+        while (next < glyphs.size() && withoutWidth(glyphs[next])) ++next;
         ends.push_back(next < glyphs.size() ? glyphs[next].offset : static_cast<uint32_t>(wordSize));
         first = next;
     }

@@ -19,6 +19,8 @@ struct WordGlyph {
     int32_t advance = 0; // how far it moves the pen
     int32_t inkLeft = 0; // its ink's left and right edges, from the pen
     int32_t inkRight = 0;
+    int32_t inkBottom = 0; // its ink's bottom and top, up from the baseline
+    int32_t inkTop = 0;
 };
 
 // How many bytes of the word, from the glyph `first` on, fit in maxWidth pixels. The text from
@@ -31,22 +33,36 @@ size_t fittingGlyphBytes(const std::vector<WordGlyph>& glyphs, size_t first, siz
 // stays within their cells, fits as they do.
 bool inkWithinCells(const std::vector<WordGlyph>& glyphs);
 
-// The width of the whole word, measured the same way.
+// The width of the whole word, or of its glyphs from `first` to before `last`, measured the same
+// way.
 int glyphsWidth(const std::vector<WordGlyph>& glyphs);
+int glyphsWidth(const std::vector<WordGlyph>& glyphs, size_t first, size_t last);
+
+// The height of the glyphs from `first` to before `last` on a line of the font's ascent and
+// height, as SDL_ttf measures it: the line's height, and more where ink rises above the line's top
+// or falls below its bottom.
+int glyphsHeight(const std::vector<WordGlyph>& glyphs, size_t first, size_t last, int ascent, int lineHeight);
 
 // The ends of the chunks of a word cut by its glyphs for chunkWidth: each chunk takes what fits,
-// or one glyph when nothing does, so the cutting always advances and ends.
+// or one glyph when nothing does, so the cutting always advances and ends. A glyph of no width
+// stays in the chunk before it: alone it would draw nothing, and its character would be lost.
 std::vector<uint32_t> glyphChunkEnds(const std::vector<WordGlyph>& glyphs, size_t wordSize, int chunkWidth);
 
 // The same for any way of fitting: `fit(from)` tells how many bytes from `from` fit; when it
-// says none, the chunk takes one whole UTF-8 character.
-template <class Fit>
-std::vector<uint32_t> fitChunkEnds(const std::string& word, Fit fit) {
+// says none, the chunk takes one whole UTF-8 character. `drawn(from, to)` tells whether the
+// bytes from `from` to `to` are drawn with any width: a chunk that would not be takes the next
+// character too, and the characters of no width after a chunk stay in it, since SDL_ttf renders
+// nothing for a text of no width.
+template <class Fit, class Drawn>
+std::vector<uint32_t> fitChunkEnds(const std::string& word, Fit fit, Drawn drawn) {
     std::vector<uint32_t> ends;
     size_t at = 0;
     while (at < word.size()) {
+        const size_t start = at;
         const size_t length = fit(at);
         at = length == 0 ? nextCharBoundary(word, at) : std::min(word.size(), at + length);
+        while (at < word.size() && !drawn(start, at)) at = nextCharBoundary(word, at);
+        while (at < word.size() && !drawn(at, nextCharBoundary(word, at))) at = nextCharBoundary(word, at);
         ends.push_back(static_cast<uint32_t>(at));
     }
     return ends;

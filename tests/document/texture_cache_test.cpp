@@ -68,14 +68,15 @@ std::string describeColor(SDL_Color c) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," + std::to_string(c.a);
 }
 
-// Every record of the layout, textures aside.
+// Every record of the layout, textures aside: a piece shows whether it is drawn, now or (a chunk
+// rendered when first shown) later.
 std::string dumpLayout(const DocumentView& view) {
     std::ostringstream out;
     out << "height " << view.contentHeight << " lines " << view.nextLineId << "\n";
     for (const TextPiece& p : view.pieces) {
         out << "piece " << p.x << " " << p.y << " " << p.width << " " << p.height << " [" << p.text << "] "
             << static_cast<const void*>(p.font) << " " << p.lineId << " " << p.joined << " " << p.codeFirstLine
-            << " " << p.codeLastLine << " [" << p.source << "] " << (p.texture != nullptr) << "\n";
+            << " " << p.codeLastLine << " [" << p.source << "] " << (p.texture != nullptr || p.deferred) << "\n";
     }
     for (const Box& b : view.boxes) {
         out << "box " << b.x << " " << b.y << " " << b.width << " " << b.height << " " << describeColor(b.fillColor)
@@ -126,10 +127,18 @@ protected:
         return shots;
     }
 
+    // The cache's textures the pieces show; chunks rendered when drawn hold their own.
     std::set<SDL_Texture*> textures() const {
         std::set<SDL_Texture*> all;
-        for (const TextPiece& p : view.pieces) all.insert(p.texture);
+        for (const TextPiece& p : view.pieces) {
+            if (!p.deferred) all.insert(p.texture);
+        }
         return all;
+    }
+
+    size_t piecesOfTheCache() const {
+        return static_cast<size_t>(
+            std::count_if(view.pieces.begin(), view.pieces.end(), [](const TextPiece& p) { return !p.deferred; }));
     }
 
     const TextPiece* pieceWithText(const std::string& text) const {
@@ -147,7 +156,7 @@ TEST_F(TextureCacheTest, SharedTexturesLayOutAndDrawAsUnsharedOnes) {
     show(blocks, width, height);
     const std::string unsharedLayout = dumpLayout(view);
     const std::vector<std::string> unsharedFrames = frames();
-    const size_t pieceCount = view.pieces.size();
+    const size_t pieceCount = piecesOfTheCache();
     EXPECT_EQ(view.textureCache.textureCount(), pieceCount); // one texture per piece
 
     // Shared, and laid out first at another width, so the layout at 800 reuses that pass's work.

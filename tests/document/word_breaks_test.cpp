@@ -53,18 +53,33 @@ TEST(WordBreaksTest, ChunksTakeWhatFitsOrOneCharacter) {
     EXPECT_EQ(glyphChunkEnds(wide, 8, 5), (std::vector<uint32_t>{2, 5, 6, 8})); // nothing fits: one each
     EXPECT_EQ(glyphChunkEnds(wide, 8, 1000), (std::vector<uint32_t>{8}));
     EXPECT_TRUE(glyphChunkEnds({}, 0, 20).empty());
+    // A glyph of no width stays with the one before, also where each glyph is a chunk of its own.
+    const std::vector<WordGlyph> joiner = {{0, 10, 0, 10}, {1, 0, 0, 0}, {4, 10, 0, 10}, {5, 0, 0, 0}};
+    EXPECT_EQ(glyphChunkEnds(joiner, 8, 5), (std::vector<uint32_t>{4, 8}));
+    EXPECT_EQ(glyphChunkEnds(joiner, 8, 10), (std::vector<uint32_t>{4, 8}));
 
     // Any fit: when none fits, one whole UTF-8 character is taken.
     const std::string word = "a\xC3\xA9\xE2\x82\xACz"; // a, é, €, z
-    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{0}; }), (std::vector<uint32_t>{1, 3, 6, 7}));
-    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{3}; }), (std::vector<uint32_t>{3, 6, 7}));
-    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{100}; }), (std::vector<uint32_t>{7}));
+    const auto drawn = [](size_t, size_t) { return true; };
+    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{0}; }, drawn), (std::vector<uint32_t>{1, 3, 6, 7}));
+    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{3}; }, drawn), (std::vector<uint32_t>{3, 6, 7}));
+    EXPECT_EQ(fitChunkEnds(word, [](size_t) { return size_t{100}; }, drawn), (std::vector<uint32_t>{7}));
+
+    // Characters of no width (here the "+") never make a chunk of their own: one that leads the
+    // word takes the next character with it, the others stay with the character before them.
+    const std::string joined = "+a++b+";
+    const auto visible = [&](size_t from, size_t to) { return joined.substr(from, to - from).find_first_not_of('+') != std::string::npos; };
+    EXPECT_EQ(fitChunkEnds(joined, [](size_t) { return size_t{0}; }, visible), (std::vector<uint32_t>{4, 6}));
+    EXPECT_EQ(fitChunkEnds(joined, [](size_t) { return size_t{1}; }, visible), (std::vector<uint32_t>{4, 6}));
+    EXPECT_EQ(fitChunkEnds(joined, [](size_t) { return size_t{2}; }, visible), (std::vector<uint32_t>{4, 6}));
 }
 
 // ---- against SDL_ttf
 
 std::vector<uint32_t> sdlCuts(TTF_Font* font, const std::string& word, int chunkWidth) {
-    return fitChunkEnds(word, [&](size_t from) { return fittingBytes(font, word, from, chunkWidth); });
+    return fitChunkEnds(
+        word, [&](size_t from) { return fittingBytes(font, word, from, chunkWidth); },
+        [](size_t, size_t) { return true; });
 }
 
 // Words that are cut in real documents: URLs, paths, hashes, tokens and identifiers, words with
