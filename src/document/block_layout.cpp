@@ -21,6 +21,7 @@ constexpr float quoteTextBottom = 4;
 constexpr float listIndent = 24;
 constexpr float listItemTop = 2;
 constexpr float listMarkerOffset = 18;
+constexpr float listMarkerClearance = 3; // clear pixels at least between a marker's ink and its text
 constexpr float smallestListTextWidth = 50;
 
 float gapAfter(BlockKind kind) {
@@ -48,6 +49,18 @@ float textTopOffset(BlockKind kind) {
     case 4: return 16;
     default: return 8;
     }
+}
+
+// Where a list marker's ink ends, from its left edge: its last glyph, the full stop or the
+// bullet, starts one advance before the marker's width and is inked to the right edge of its
+// bitmap. Read from the font, not from the rendered pixels, so that the place is the same whether
+// or not the texture is cut to its ink. Without the glyph's metrics the whole width counts.
+float markerInkEnd(TTF_Font* font, Uint32 lastGlyph, int width) {
+    int inkRight = 0;
+    int advance = 0;
+    if (!TTF_GetGlyphMetrics(font, lastGlyph, nullptr, &inkRight, nullptr, nullptr, &advance))
+        return static_cast<float>(width);
+    return static_cast<float>(std::min(width, width - advance + inkRight));
 }
 
 } // namespace
@@ -87,7 +100,13 @@ void DocumentView::layout(int width) {
                 TextPiece piece;
                 piece.texture = rendered.texture;
                 piece.ink = rendered.ink;
-                piece.x = textX - listMarkerOffset;
+                // At its fixed place left of the text, unless its ink would then end less than
+                // the clearance before the text, as a number's does: then just far enough left
+                // that it ends exactly there. Numbers so line up on their full stops; a long or
+                // negative one may run into the margin or past the view's left edge.
+                const float inkEnd =
+                    markerInkEnd(regularFont.get(), block.ordered ? Uint32{'.'} : Uint32{0x2022}, rendered.width);
+                piece.x = std::min(textX - listMarkerOffset, textX - listMarkerClearance - inkEnd);
                 piece.y = top;
                 piece.width = rendered.width;
                 piece.height = rendered.height;

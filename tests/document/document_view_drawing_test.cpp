@@ -1,5 +1,9 @@
 #include "view_fixture.h"
 
+#include <algorithm>
+#include <climits>
+#include <utility>
+
 namespace {
 
 class DrawingTest : public ViewTest {
@@ -100,6 +104,115 @@ TEST_F(DrawingTest, SelectionIsTintedBehindTheText) {
     const TextPiece& blank = view.pieces[1];
     const SDL_Color tint = blend(SDL_Color{150, 180, 240, 255}, view.theme.background, 120);
     expectPixel(static_cast<int>(blank.x + blank.width / 2), static_cast<int>(blank.y + blank.height / 2), tint);
+}
+
+// Items numbered from `first` on, one per word, at one depth.
+std::vector<Block> numbered(int first, int depth, const std::vector<std::string>& words) {
+    std::vector<Block> items;
+    int number = first;
+    for (const std::string& word : words) items.push_back(listItem(word, depth, true, number++));
+    return items;
+}
+
+const std::vector<std::string> twelveWords{"Alpha", "Bravo", "Charlie", "Delta",  "Echo", "Foxtrot",
+                                           "Golf",  "Hotel", "India",   "Juliet", "Kilo", "Lima"};
+
+// A frame as RGB bytes, read back from the renderer.
+struct Frame {
+    SurfaceHandle rgb;
+
+    Frame(SDL_Renderer* renderer, int width, int height) {
+        const SDL_Rect whole{0, 0, width, height};
+        SurfaceHandle read{SDL_RenderReadPixels(renderer, &whole)};
+        if (read) rgb.reset(SDL_ConvertSurface(read.get(), SDL_PIXELFORMAT_RGB24));
+    }
+    // The first and last columns drawn in anything but the background between rows top and
+    // bottom; {-1, -1} when there are none.
+    std::pair<int, int> inkedColumns(int top, int bottom, SDL_Color background) const {
+        std::pair<int, int> columns{-1, -1};
+        for (int y = std::max(0, top); y < std::min(bottom, rgb->h); ++y) {
+            const auto* row = static_cast<const Uint8*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch;
+            for (int x = 0; x < rgb->w; ++x) {
+                const Uint8* p = row + static_cast<size_t>(x) * 3;
+                if (p[0] == background.r && p[1] == background.g && p[2] == background.b) continue;
+                if (columns.first < 0 || x < columns.first) columns.first = x;
+                columns.second = std::max(columns.second, x);
+            }
+        }
+        return columns;
+    }
+};
+
+TEST_F(DrawingTest, ListMarkersEndClearOfTheirText) {
+    // One to eleven inside an outer list, and one level deeper still.
+    std::vector<Block> nested{listItem("Outer", 1, true, 1)};
+    for (const Block& item : numbered(1, 2, {twelveWords.begin(), twelveWords.end() - 1})) nested.push_back(item);
+    nested.push_back(listItem("Outward", 1, true, 2));
+    nested.push_back(listItem("Deeper", 3, true, 10));
+    const struct {
+        const char* name;
+        std::vector<Block> items;
+    } cases[] = {
+        {"one to twelve", numbered(1, 1, twelveWords)},
+        {"nested one to eleven", nested},
+        {"from 98", numbered(98, 1, {"Mike", "November", "Oscar", "Papa"})},
+        {"from 998", numbered(998, 1, {"Quebec", "Romeo", "Sierra", "Tango"})},
+        {"from -5", numbered(-5, 1, {"Uniform", "Victor", "Whiskey", "Xray", "Yankee", "Zulu", "Alpha"})},
+        {"the widest numbers", {listItem("Lowest", 1, true, INT_MIN), listItem("Highest", 2, true, INT_MAX)}},
+        {"bullets", {listItem("Juliet", 0), listItem("Kilo", 1), listItem("Lima", 2), listItem("Mike", 3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        show(c.items, 800, 600);
+        // The markers drawn alone, then the words alone, so that each can be told apart where
+        // they would meet.
+        const std::vector<TextPiece> all = view.pieces;
+        std::vector<TextPiece> markers, words;
+        for (const TextPiece& p : all) (p.text.empty() ? markers : words).push_back(p);
+        ASSERT_EQ(markers.size(), c.items.size());
+        view.pieces = markers;
+        view.draw(800, 600);
+        const Frame markerFrame(out.renderer(), 800, 600);
+        view.pieces = words;
+        view.draw(800, 600);
+        const Frame wordFrame(out.renderer(), 800, 600);
+        view.pieces = all;
+        ASSERT_TRUE(markerFrame.rgb && wordFrame.rgb);
+
+        for (size_t i = 0; i < markers.size(); ++i) {
+            const Block& item = c.items[i];
+            SCOPED_TRACE(std::string(item.ordered ? std::to_string(item.itemNumber) + "." : "bullet") + " " +
+                         item.runs[0].text);
+            const TextPiece& marker = markers[i];
+            const int textX = 48 + 24 * std::max(1, item.listDepth);
+            const int top = static_cast<int>(marker.y);
+            const int bottom = top + marker.height;
+            const int markerRight = markerFrame.inkedColumns(top, bottom, view.theme.background).second;
+            const int textLeft = wordFrame.inkedColumns(top, bottom, view.theme.background).first;
+            ASSERT_GE(markerRight, 0);
+            // The text stays at its place; at least 3 clear pixels lie between the marker and it.
+            const auto word = std::find_if(words.begin(), words.end(), [&](const TextPiece& p) {
+                return p.y == marker.y && p.text == item.runs[0].text;
+            });
+            ASSERT_NE(word, words.end());
+            EXPECT_FLOAT_EQ(word->x, static_cast<float>(textX));
+            EXPECT_GE(textLeft, textX);
+            EXPECT_GE(textLeft - markerRight - 1, 3);
+            // A marker that would end 3 pixels clear at its fixed place, 18 pixels left of the
+            // text, stays there, as every bullet does; any other moves just far enough left, and
+            // so ends exactly 3 pixels before the text's place: numbers line up on their stops.
+            const float fixedPlace = static_cast<float>(textX - 18);
+            const int rightAtFixedPlace = markerRight - static_cast<int>(marker.x - fixedPlace);
+            if (rightAtFixedPlace <= textX - 4) {
+                EXPECT_FLOAT_EQ(marker.x, fixedPlace);
+            } else {
+                EXPECT_EQ(markerRight, textX - 4);
+            }
+            if (!item.ordered) {
+                EXPECT_FLOAT_EQ(marker.x, fixedPlace);
+            }
+        }
+    }
 }
 
 } // namespace
