@@ -111,7 +111,16 @@ bool GlyphWidths::joinsAt(const std::string& line, int32_t offset, int32_t& next
     next = offset + std::max(count, 1);
     if (count < 2) return false;
     const uint32_t codePoint = codePointAt(line, offset, count);
-    return widthOf(codePoint) == 0 && joinsCharacterBefore(codePoint);
+    if (widthOf(codePoint) != 0 || !joinsCharacterBefore(codePoint)) return false;
+    // Nothing joins a format character drawn at no width: what would extend one begins a glyph
+    // of its own. A control that the font draws (a tab, a NUL, as a box) keeps what is drawn on
+    // it, and the joining characters that start the line, with nothing before them, are its lead.
+    if (offset == 0) return true;
+    const int32_t before = previousCharacter(line, offset);
+    const int32_t size = characterLength(line, before);
+    if (size < 2) return true;
+    const uint32_t previous = codePointAt(line, before, size);
+    return widthOf(previous) != 0 || joinsCharacterBefore(previous, codePoint);
 }
 
 int32_t GlyphWidths::pastJoining(const std::string& line, int32_t offset, int32_t end) const {
@@ -123,10 +132,33 @@ int32_t GlyphWidths::pastJoining(const std::string& line, int32_t offset, int32_
     return offset;
 }
 
-GlyphWidths::Lead GlyphWidths::lineLead(const std::string& line) const {
+int32_t GlyphWidths::pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const {
+    while (offset < end) {
+        int32_t next = offset;
+        if (widthAt(line, offset, next) != 0) break;
+        offset = next;
+    }
+    return offset;
+}
+
+float GlyphWidths::leadRoom(const std::string& line, int32_t from, int32_t to) const {
+    if (to <= from || !font || cellPixels < 1) return 0;
+    std::string run = line.substr(from, to - from);
+    const auto known = leads.find(run);
+    if (known != leads.end()) return known->second;
+    // Measured before a "0", as the row goes on with a glyph of its own.
+    const std::string text = run + "0";
+    int w = 0, h = 0;
     float cells = 0;
-    const int32_t end = rowLead(line, 0, cells);
-    return {end, cells > 0};
+    if (TTF_GetStringSize(font, text.data(), text.size(), &w, &h))
+        cells = static_cast<float>(std::max(0, w - cellPixels)) / static_cast<float>(cellPixels);
+    leads.emplace(std::move(run), cells);
+    return cells;
+}
+
+GlyphWidths::Lead GlyphWidths::lineLead(const std::string& line) const {
+    const int32_t end = pastJoining(line, 0, length(line));
+    return {end, leadRoom(line, 0, end) > 0};
 }
 
 int32_t GlyphWidths::nextGlyph(const std::string& line, int32_t offset) const {
@@ -194,30 +226,20 @@ int32_t GlyphWidths::caretAfterEdit(const std::string& line, int32_t offset) con
 }
 
 int32_t GlyphWidths::rowLead(const std::string& line, int32_t rowStart, float& cells) const {
-    cells = 0;
     const int32_t end = length(line);
     rowStart = std::clamp(rowStart, 0, end);
-    const int32_t after = pastJoining(line, rowStart, end);
-    if (after == rowStart || !font || cellPixels < 1) return after;
-    std::string run = line.substr(rowStart, after - rowStart);
-    const auto known = leads.find(run);
-    if (known != leads.end()) {
-        cells = known->second;
-        return after;
-    }
-    // Measured before a "0", as the row goes on with a glyph of its own.
-    const std::string text = run + "0";
-    int w = 0, h = 0;
-    if (TTF_GetStringSize(font, text.data(), text.size(), &w, &h))
-        cells = static_cast<float>(std::max(0, w - cellPixels)) / static_cast<float>(cellPixels);
-    leads.emplace(std::move(run), cells);
+    const int32_t after = pastZeroWidth(line, rowStart, end);
+    cells = leadRoom(line, rowStart, after);
     return after;
 }
 
 float GlyphWidths::rowSpan(const std::string& line, int32_t rowStart, int32_t to) const {
-    float lead = 0;
-    if (to > rowStart) rowLead(line, rowStart, lead);
-    return lead + span(line, rowStart, to);
+    rowStart = std::clamp(rowStart, 0, length(line));
+    to = std::min(to, length(line));
+    // The zero-width characters that lead the row up to `to` are measured as the shaper draws
+    // them: format characters take no room, the first mark takes it for those after it.
+    const int32_t lead = pastZeroWidth(line, rowStart, to);
+    return leadRoom(line, rowStart, lead) + span(line, rowStart, to);
 }
 
 int32_t GlyphWidths::rowColumnAt(const std::string& line, int32_t rowStart, int32_t end,
@@ -225,5 +247,15 @@ int32_t GlyphWidths::rowColumnAt(const std::string& line, int32_t rowStart, int3
     float lead = 0;
     const int32_t afterLead = rowLead(line, rowStart, lead);
     if (lead <= 0) return columnAt(line, rowStart, end, cells);
-    return cells < lead / 2 ? rowStart : columnAt(line, afterLead, end, cells - lead);
+    if (cells >= lead / 2) return columnAt(line, afterLead, end, cells - lead);
+    // Short of the middle of the room: before the glyph drawn in it, after the format
+    // characters ahead of it, which are drawn at no width where the row starts.
+    int32_t offset = std::clamp(rowStart, 0, afterLead);
+    const int32_t stop = std::min(afterLead, end);
+    while (offset < stop) {
+        const int32_t count = characterLength(line, offset);
+        if (joinsCharacterBefore(codePointAt(line, offset, count))) break;
+        offset += count;
+    }
+    return offset;
 }

@@ -8,7 +8,8 @@
 // A glyph is a character with the joining characters after it: those drawn at no width that
 // Unicode's grapheme clusters join to the character before (marks, selectors, joiners). A format
 // character drawn at no width (a zero-width space, a direction mark) is a glyph of its own, with
-// a caret stop before and after it.
+// a caret stop before and after it, and nothing joins it: a mark or a joiner after one begins a
+// glyph of its own, drawn at no width, or on a base of its own where it leads the row.
 #pragma once
 
 #include <SDL3_ttf/SDL_ttf.h>
@@ -52,16 +53,18 @@ public:
     // that the next key does not split what is drawn as one. Among joining characters drawn at
     // no width before the line's first glyph nothing is drawn to split, and it stays.
     int32_t caretAfterEdit(const std::string& line, int32_t offset) const;
-    // Joining characters that begin a row have nothing to be drawn on, so the shaper gives them
-    // a base of its own (a dotted circle), which takes room. `cells` receives that room (0
-    // when the row does not begin with them); the result is the offset after them.
+    // Joining characters that begin a row, also after format characters there, have nothing
+    // to be drawn on, so the shaper gives them a base of its own (a dotted circle), which takes
+    // room. `cells` receives that room (0 when the row does not begin with them); the result is
+    // the offset after the characters drawn at no width that begin the row.
     int32_t rowLead(const std::string& line, int32_t rowStart, float& cells) const;
     // The drawn width of a row from its start to `to`: the room of the base drawn for the
-    // joining characters that lead it, then the widths of its characters.
+    // joining characters that lead it (once `to` is past the first of them), then the widths of
+    // its characters.
     float rowSpan(const std::string& line, int32_t rowStart, int32_t to) const;
     // The character boundary of a row nearest to `cells` from its start, as columnAt; a base drawn
     // for joining characters that lead the row is a glyph too, with the caret before or after
-    // it.
+    // it (after the format characters ahead of it).
     int32_t rowColumnAt(const std::string& line, int32_t rowStart, int32_t end, float cells) const;
 
 private:
@@ -71,6 +74,12 @@ private:
     bool joinsAt(const std::string& line, int32_t offset, int32_t& next) const;
     // The first offset from `offset` on (up to `end`) that does not start a joining character.
     int32_t pastJoining(const std::string& line, int32_t offset, int32_t end) const;
+    // The first offset from `offset` on (up to `end`) that does not start a character drawn at
+    // no width.
+    int32_t pastZeroWidth(const std::string& line, int32_t offset, int32_t end) const;
+    // The room that the shaper leaves for the characters from `from` to `to` at the start of a
+    // row, all drawn at no width, remembered by their bytes.
+    float leadRoom(const std::string& line, int32_t from, int32_t to) const;
     float measure(uint32_t codePoint) const;
     // The joining characters that lead a line: the offset after them (0 when there are none),
     // and whether they are drawn with room of their own, which makes them a glyph of their own.
@@ -85,6 +94,6 @@ private:
     int cellPixels = 0;
     // Filled lazily by the const queries: a cache of what the font draws.
     mutable std::unordered_map<uint32_t, float> widths;
-    // The room of each run of joining characters met at the start of a row, by its bytes.
+    // The room of each run of zero-width characters met at the start of a row, by its bytes.
     mutable std::unordered_map<std::string, float> leads;
 };

@@ -625,6 +625,9 @@ const DrawnLine unevenLines[] = {
     {"a line starting with Arabic", marhaba + " " + bilalam + " end", 0},
     {"a row led by a combining mark", "\xCC\x81xyz", 0},
     {"a row led by a zero-width space", "\xE2\x80\x8Bxyz", 0},
+    {"a row led by a zero-width space and a mark", "\xE2\x80\x8B\xCC\x81xyz", 0},
+    {"a mark after a zero-width space", "ab\xE2\x80\x8B\xCC\x81" "cd", 0},
+    {"a joiner after a word joiner", "ab\xE2\x81\xA0\xE2\x80\x8D" "cd", 0},
     {"a row led by two marks", "\xCC\x81\xCC\x82x y", 0},
 };
 
@@ -745,6 +748,8 @@ TEST_F(EditorViewTest, WrapKeepsMarksWithTheirBases) {
          {0, 20}},
         {"a mark that leads the line takes the room of its drawn base", "\xCC\x81" "abcdefgh",
          {0, 9}},
+        {"so does a mark after a zero-width space that leads the line",
+         "\xE2\x80\x8B\xCC\x81" "abcdefgh", {0, 12}},
     };
     for (const Case& c : cases) {
         TextBuffer b = bufferOf(c.line);
@@ -1312,6 +1317,38 @@ TEST_F(EditorViewTest, EditsAndLeadingMarksLeaveNoCaretInsideAGlyph) {
          {"End", "Left", "Backspace"}, "ab"},
     };
     cases.insert(cases.end(), std::begin(formats), std::end(formats));
+
+    // Nothing joins a format character: the joiner, mark or selector after one begins a glyph,
+    // with a stop before it, and Delete on the format character takes it alone.
+    const std::string selector = "\xEF\xB8\x8F"; // U+FE0F
+    const Case afterFormats[] = {
+        {"a joiner after a zero-width space: Delete on the space",
+         "ab" + zeroWidthSpace + zeroWidthJoiner + "cd", {"Home", "Right", "Right", "Delete"},
+         "ab" + zeroWidthJoiner + "cd"},
+        {"a mark after a zero-width space: Delete on the space",
+         "ab" + zeroWidthSpace + acute + "cd", {"Home", "Right", "Right", "Delete"},
+         "ab" + acute + "cd"},
+        {"a mark after a word joiner: Right three times, typing",
+         "ab" + wordJoiner + acute + "cd", {"Home", "Right", "Right", "Right", "!"},
+         "ab" + wordJoiner + "!" + acute + "cd"},
+        {"a selector after a right-to-left mark: Delete on the mark",
+         "ab" + rightToLeftMark + selector + "cd", {"Home", "Right", "Right", "Delete"},
+         "ab" + selector + "cd"},
+        {"a joiner after a zero-width space that leads the line: Home, Delete",
+         zeroWidthSpace + zeroWidthJoiner + "ab", {"Home", "Delete"}, zeroWidthJoiner + "ab"},
+        {"a mark after a word joiner: End, Left three times, typing",
+         "ab" + wordJoiner + acute + "cd", {"End", "Left", "Left", "Left", "!"},
+         "ab" + wordJoiner + "!" + acute + "cd"},
+        {"a mark after a word joiner: End, Left four times, Delete",
+         "ab" + wordJoiner + acute + "cd", {"End", "Left", "Left", "Left", "Left", "Delete"},
+         "ab" + acute + "cd"},
+        {"a mark after a zero-width space that leads the line: Home, Right twice, typing",
+         zeroWidthSpace + acute + "xy", {"Home", "Right", "Right", "!"},
+         zeroWidthSpace + acute + "!xy"},
+        {"a mark after a zero-width space that leads the line: a click before its base, typing",
+         zeroWidthSpace + acute + "xy", {"click 0 0", "!"}, zeroWidthSpace + "!" + acute + "xy"},
+    };
+    cases.insert(cases.end(), std::begin(afterFormats), std::end(afterFormats));
 
     // A long stroke drawn over its letter reaches past it, but takes no room: it is the letter's.
     const std::string stroke = "\xCC\xB6"; // U+0336

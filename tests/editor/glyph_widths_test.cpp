@@ -11,14 +11,16 @@
 namespace {
 
 // Widths as the editor font draws them (9-pixel cells), set without opening it: a combining
-// acute, a variation selector, a zero-width joiner and a zero-width space at no width, an en quad
-// at 7.5 pixels, an ideographic space at 15.
+// acute, a variation selector, a zero-width joiner, a zero-width space, a word joiner and a
+// right-to-left mark at no width, an en quad at 7.5 pixels, an ideographic space at 15.
 GlyphWidths knownWidths() {
     GlyphWidths widths;
     widths.remember(0x0301, 0);
     widths.remember(0xFE0F, 0);
     widths.remember(0x200D, 0);
     widths.remember(0x200B, 0);
+    widths.remember(0x2060, 0);
+    widths.remember(0x200F, 0);
     widths.remember(0x2000, 7.5f / 9);
     widths.remember(0x3000, 15.0f / 9);
     return widths;
@@ -30,6 +32,8 @@ const std::string enQuad = "\xE2\x80\x80"; // U+2000
 const std::string ideographicSpace = "\xE3\x80\x80"; // U+3000
 const std::string zeroWidthSpace = "\xE2\x80\x8B"; // U+200B
 const std::string zeroWidthJoiner = "\xE2\x80\x8D"; // U+200D
+const std::string wordJoiner = "\xE2\x81\xA0"; // U+2060
+const std::string rightToLeftMark = "\xE2\x80\x8F"; // U+200F
 
 // Widths measured with the editor font.
 class GlyphWidthsFontTest : public ::testing::Test {
@@ -125,7 +129,8 @@ TEST_F(GlyphWidthsFontTest, MeasuresEachCodePointOnceWithTheFont) {
 
 // The stops of Right and Left: a character with the joining characters after it is one glyph,
 // and joining characters at the start of a line go with the first glyph drawn. A zero-width space
-// is a glyph of its own.
+// is a glyph of its own, and nothing joins it or another format character: the mark, selector or
+// joiner after one begins a glyph.
 TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
     const GlyphWidths widths = knownWidths();
     struct Case {
@@ -143,8 +148,21 @@ TEST(GlyphWidthsTest, NextAndPreviousGlyphStepOverWholeGlyphs) {
         {"nothing but joining characters", acute + zeroWidthJoiner, {0, 5}},
         {"a joiner at the end", "a" + zeroWidthJoiner, {0, 4}},
         {"a zero-width space after a letter", "fo" + zeroWidthSpace + "b", {0, 1, 2, 5, 6}},
-        {"a zero-width space at the start, a mark on it", zeroWidthSpace + acute + "ab",
-         {0, 5, 6, 7}},
+        {"a zero-width space at the start, a mark after it", zeroWidthSpace + acute + "ab",
+         {0, 3, 5, 6, 7}},
+        {"a mark after a zero-width space", "ab" + zeroWidthSpace + acute + "cd",
+         {0, 1, 2, 5, 7, 8, 9}},
+        {"a joiner after a zero-width space", "ab" + zeroWidthSpace + zeroWidthJoiner + "cd",
+         {0, 1, 2, 5, 8, 9, 10}},
+        {"two marks after a word joiner", "ab" + wordJoiner + acute + acute + "c",
+         {0, 1, 2, 5, 9, 10}},
+        {"a selector after a right-to-left mark", "a" + rightToLeftMark + selector + "b",
+         {0, 1, 4, 7, 8}},
+        {"a joiner after a zero-width space at the start", zeroWidthSpace + zeroWidthJoiner + "ab",
+         {0, 3, 6, 7, 8}},
+        {"a leading mark, a zero-width space, a mark", acute + zeroWidthSpace + acute + "a",
+         {0, 5, 7, 8}},
+        {"a mark on a tab, which the font draws as a box", "a\t" + acute + "b", {0, 1, 4, 5}},
         {"a mark, then a zero-width space, alone", acute + zeroWidthSpace, {0, 5}},
         {"a zero-width space at the end", "a" + zeroWidthSpace, {0, 1, 4}},
         {"two zero-width spaces", zeroWidthSpace + zeroWidthSpace, {0, 3, 6}},
@@ -194,7 +212,13 @@ TEST(GlyphWidthsTest, GlyphStartEndAndNearestBoundary) {
         {"after them, before the first base", zeroWidthJoiner + acute + "ab", 5, 0, 6, 0},
         {"the end of the first glyph", zeroWidthJoiner + acute + "ab", 6, 6, 6, 6},
         {"after a zero-width space", zeroWidthSpace + "ab", 3, 3, 3, 3},
-        {"between a zero-width space and its mark", zeroWidthSpace + acute + "ab", 3, 0, 5, 0},
+        {"between a zero-width space and the mark after it", zeroWidthSpace + acute + "ab", 3, 3,
+         3, 3},
+        {"after a word joiner and a mark", "ab" + wordJoiner + acute + "c", 7, 7, 7, 7},
+        {"between a word joiner's mark and the next", "ab" + wordJoiner + acute + acute + "c", 7,
+         5, 9, 5},
+        {"between a zero-width space and a joiner", "ab" + zeroWidthSpace + zeroWidthJoiner, 5, 5,
+         5, 5},
         {"the start and the end of a line", "a" + acute, 0, 0, 0, 0},
         {"the end of a line", "a" + acute, 3, 3, 3, 3},
         {"nothing but joining characters", acute + zeroWidthJoiner, 2, 0, 5, 0},
