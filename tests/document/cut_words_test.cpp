@@ -171,20 +171,6 @@ protected:
                   textBlock(BlockKind::Paragraph, {codeRun(word.substr(0, 5000))}), paragraph("The end.")};
     }
 
-    std::string framePixels(int width) {
-        const SDL_Rect frame{0, 0, width, height};
-        SurfaceHandle read{SDL_RenderReadPixels(out.renderer(), &frame)};
-        SurfaceHandle rgb{read ? SDL_ConvertSurface(read.get(), SDL_PIXELFORMAT_RGB24) : nullptr};
-        EXPECT_NE(rgb, nullptr);
-        if (!rgb) return {};
-        std::string bytes;
-        for (int y = 0; y < rgb->h; ++y) {
-            bytes.append(static_cast<const char*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
-                         static_cast<size_t>(rgb->w) * 3);
-        }
-        return bytes;
-    }
-
     std::vector<float> scrolls() const {
         const float most = view.contentHeight - height;
         return {0, most * 0.25f, most * 0.5f, most};
@@ -195,7 +181,7 @@ protected:
         for (const float scroll : scrolls()) {
             view.setScroll(scroll);
             view.draw(width, height);
-            shots.push_back(framePixels(width));
+            shots.push_back(framePixels(out.renderer(), width, height));
         }
         return shots;
     }

@@ -96,33 +96,18 @@ protected:
     static constexpr int width = 800;
     static constexpr int height = 600;
 
-    // The colours of the view's frame (the target's unused alpha byte left out).
-    std::string framePixels() {
-        const SDL_Rect frame{0, 0, width, height};
-        SurfaceHandle read{SDL_RenderReadPixels(out.renderer(), &frame)};
-        SurfaceHandle rgb{read ? SDL_ConvertSurface(read.get(), SDL_PIXELFORMAT_RGB24) : nullptr};
-        EXPECT_NE(rgb, nullptr);
-        if (!rgb) return {};
-        std::string bytes;
-        for (int y = 0; y < rgb->h; ++y) {
-            bytes.append(static_cast<const char*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
-                         static_cast<size_t>(rgb->w) * 3);
-        }
-        return bytes;
-    }
-
     // Frames at the top, in the middle and at the end, then the middle again with all selected.
     std::vector<std::string> frames() {
         std::vector<std::string> shots;
         for (float fraction : {0.0f, 0.5f, 1.0f}) {
             view.setScroll((view.contentHeight - height) * fraction);
             view.draw(width, height);
-            shots.push_back(framePixels());
+            shots.push_back(framePixels(out.renderer(), width, height));
         }
         view.selectAll();
         view.setScroll((view.contentHeight - height) * 0.5f);
         view.draw(width, height);
-        shots.push_back(framePixels());
+        shots.push_back(framePixels(out.renderer(), width, height));
         view.clearSelection();
         return shots;
     }

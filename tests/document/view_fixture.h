@@ -67,6 +67,22 @@ inline Block table(std::vector<Row> rows) {
     return block;
 }
 
+// The colours of the top-left width × height of the renderer's target (its unused alpha byte left
+// out), to compare frames byte for byte.
+inline std::string framePixels(SDL_Renderer* renderer, int width, int height) {
+    const SDL_Rect frame{0, 0, width, height};
+    SurfaceHandle read{SDL_RenderReadPixels(renderer, &frame)};
+    SurfaceHandle rgb{read ? SDL_ConvertSurface(read.get(), SDL_PIXELFORMAT_RGB24) : nullptr};
+    EXPECT_NE(rgb, nullptr);
+    if (!rgb) return {};
+    std::string bytes;
+    for (int y = 0; y < rgb->h; ++y) {
+        bytes.append(static_cast<const char*>(rgb->pixels) + static_cast<size_t>(y) * rgb->pitch,
+                     static_cast<size_t>(rgb->w) * 3);
+    }
+    return bytes;
+}
+
 class ViewTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(view.loadFonts(out.renderer(), testFontsFolder(), 18)); }
