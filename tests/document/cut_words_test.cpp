@@ -229,11 +229,10 @@ TEST_F(DeferredChunksTest, ChunksDrawnWhenShownLookAsChunksRenderedAtLayout) {
 TEST_F(DeferredChunksTest, TheCopyHoldsEveryChunk) {
     show(blocks, 700, height);
     view.selectAll();
-    const std::string copied = view.selectedText();
-    // The word begins a line of its own; its chunks join without a gap.
-    EXPECT_NE(copied.find("A key: \n" + word + " and after it."), std::string::npos);
-    EXPECT_NE(copied.find("\n" + codeLine + "\n"), std::string::npos);
-    EXPECT_NE(copied.find(word.substr(0, 5000)), std::string::npos);
+    // The cut word begins a line of its own; its chunks, and the code line's parts, join without a
+    // gap.
+    EXPECT_EQ(view.selectedText(), "Before the key.\nA key: \n" + word + " and after it.\n" + codeLine + "\n" +
+                                       word.substr(0, 5000) + "\nThe end.");
     // The drawing of the selection, far into the word, measures nothing it cannot.
     view.setScroll(view.contentHeight / 2);
     view.draw(700, height);
