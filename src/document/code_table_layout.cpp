@@ -46,7 +46,8 @@ size_t sourceBytesFor(const std::string& written, size_t from, size_t drawnBytes
 
 void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, TTF_Font* font, float& pen,
                                   float top, int32_t lineId, int32_t firstLine, int32_t lastLine) {
-    const auto place = [&](std::string drawn, const std::string& source, const CachedText& shown, bool deferred) {
+    const auto place = [&](const std::string& shownText, const std::string& source, const CachedText& shown,
+                           bool deferred) {
         TextPiece piece;
         piece.texture = shown.texture;
         piece.ink = shown.ink;
@@ -54,8 +55,8 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
         piece.y = top;
         piece.width = shown.width;
         piece.height = shown.height;
-        if (drawn != source) piece.source = source;
-        piece.text = std::move(drawn);
+        if (shownText != source) piece.source = source;
+        piece.text = shownText;
         piece.font = font;
         piece.lineId = lineId;
         piece.codeFirstLine = firstLine;
@@ -65,10 +66,10 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
         pieces.push_back(std::move(piece));
         pen += static_cast<float>(shown.width);
     };
+    const std::string drawn = expandTabs(written);
     // A token that starts past the view's right edge shows only in a wider window, which lays the
     // line out again: it is sized now and rendered when a frame shows it.
     if (pen >= static_cast<float>(layoutWidth)) {
-        const std::string drawn = expandTabs(written);
         SDL_Point size{0, 0};
         if (!textureCache.glyphSize(font, drawn, 0, size)) size = textSize(font, drawn);
         if (size.x > 0) place(drawn, written, CachedText{nullptr, size.x, size.y, {}}, true);
@@ -78,10 +79,10 @@ void DocumentView::placeCodeToken(const std::string& written, SDL_Color color, T
     // parts, each rendered when a frame shows it, since most lie past the view's right edge.
     const size_t roughLimit = static_cast<size_t>(std::max(1, maxTextureWidth / 256));
     int width = 0;
-    if (written.size() > roughLimit) width = textureCache.width(font, expandTabs(written));
+    if (written.size() > roughLimit) width = textureCache.width(font, drawn);
     if (width <= maxTextureWidth) {
-        const CachedText rendered = textureCache.render(renderer, font, expandTabs(written), color, 0);
-        if (rendered.texture) place(expandTabs(written), written, rendered, false);
+        const CachedText rendered = textureCache.render(renderer, font, drawn, color, 0);
+        if (rendered.texture) place(drawn, written, rendered, false);
         return;
     }
     std::vector<WordChunk> parts;

@@ -14,6 +14,23 @@ constexpr int trustedWidthLimit = 1 << 24;
 // Parts small enough never to come near that limit.
 constexpr size_t measuredPartBytes = 1 << 16;
 
+// The font set to a style (underline, strikethrough) for as long as it lives, then plain again:
+// the fonts are shared, and every other user expects them plain.
+class StyledFont {
+public:
+    StyledFont(TTF_Font* font, int style) : font(style != 0 ? font : nullptr) {
+        if (this->font) TTF_SetFontStyle(this->font, static_cast<TTF_FontStyleFlags>(style));
+    }
+    ~StyledFont() {
+        if (font) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
+    }
+    StyledFont(const StyledFont&) = delete;
+    StyledFont& operator=(const StyledFont&) = delete;
+
+private:
+    TTF_Font* font;
+};
+
 int wholeWidth(TTF_Font* font, const char* text, size_t length) {
     int w = 0, h = 0;
     return TTF_GetStringSize(font, text, length, &w, &h) ? w : 0;
@@ -40,9 +57,8 @@ int textWidth(TTF_Font* font, std::string_view text, size_t length) {
 SDL_Point textSize(TTF_Font* font, std::string_view text, int style) {
     SDL_Point size{0, 0};
     if (!font || text.empty()) return size;
-    if (style != 0) TTF_SetFontStyle(font, static_cast<TTF_FontStyleFlags>(style));
+    const StyledFont styled(font, style);
     if (!TTF_GetStringSize(font, text.data(), text.size(), &size.x, &size.y)) size = SDL_Point{0, 0};
-    if (style != 0) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
     return size;
 }
 
@@ -123,19 +139,15 @@ int fontHeight(TTF_Font* font) { return font ? TTF_GetFontHeight(font) : 0; }
 int fontAscent(TTF_Font* font) { return font ? TTF_GetFontAscent(font) : 0; }
 
 int styledFontHeight(TTF_Font* font, int style) {
-    if (!font || style == 0) return fontHeight(font);
-    TTF_SetFontStyle(font, static_cast<TTF_FontStyleFlags>(style));
-    const int height = TTF_GetFontHeight(font);
-    TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
-    return height;
+    if (!font) return 0;
+    const StyledFont styled(font, style);
+    return TTF_GetFontHeight(font);
 }
 
 SurfaceHandle renderSurface(TTF_Font* font, std::string_view text, SDL_Color color, int style) {
     if (!font || text.empty()) return nullptr;
-    if (style != 0) TTF_SetFontStyle(font, static_cast<TTF_FontStyleFlags>(style));
-    SurfaceHandle surface{TTF_RenderText_Blended(font, text.data(), text.size(), color)};
-    if (style != 0) TTF_SetFontStyle(font, TTF_STYLE_NORMAL);
-    return surface;
+    const StyledFont styled(font, style);
+    return SurfaceHandle{TTF_RenderText_Blended(font, text.data(), text.size(), color)};
 }
 
 namespace {
@@ -190,7 +202,6 @@ InkTexture inkTexture(SDL_Renderer* renderer, const SDL_Surface& surface) {
     }
     return made;
 }
-
 
 RenderedText renderText(SDL_Renderer* renderer, TTF_Font* font, std::string_view text, SDL_Color color,
                         int style) {

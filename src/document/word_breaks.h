@@ -61,7 +61,10 @@ std::vector<uint32_t> fitChunkEnds(const std::string& word, Fit fit, Drawn drawn
         const size_t start = at;
         const size_t length = fit(at);
         at = length == 0 ? nextCharBoundary(word, at) : std::min(word.size(), at + length);
-        while (at < word.size() && !drawn(start, at)) at = nextCharBoundary(word, at);
+        // Only a chunk that begins with a character of no width can be drawn at no width.
+        if (!drawn(start, nextCharBoundary(word, start))) {
+            while (at < word.size() && !drawn(start, at)) at = nextCharBoundary(word, at);
+        }
         while (at < word.size() && !drawn(at, nextCharBoundary(word, at))) at = nextCharBoundary(word, at);
         ends.push_back(static_cast<uint32_t>(at));
     }

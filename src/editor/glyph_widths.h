@@ -54,9 +54,9 @@ public:
     // no width before the line's first glyph nothing is drawn to split, and it stays.
     int32_t caretAfterEdit(const std::string& line, int32_t offset) const;
     // Joining characters that begin a row, also after format characters there, have nothing
-    // to be drawn on, so the shaper gives them a base of its own (a dotted circle), which takes
-    // room. `cells` receives that room (0 when the row does not begin with them); the result is
-    // the offset after the characters drawn at no width that begin the row.
+    // to be drawn on, so the shaper leaves room for the ink they hang left of the pen. `cells`
+    // receives that room (0 when the row does not begin with them); the result is the offset
+    // after the characters drawn at no width that begin the row.
     int32_t rowLead(const std::string& line, int32_t rowStart, float& cells) const;
     // The drawn width of a row from its start to `to`: the room of the base drawn for the
     // joining characters that lead it (once `to` is past the first of them), then the widths of
