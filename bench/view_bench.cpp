@@ -5,7 +5,8 @@
 // So are generated documents of words too wide for their line: a list of 1000 long URLs, a
 // paragraph of 1 MB of 63-character tokens, laid out at the width of the editor's preview, and
 // runs of base64 with no blank: a paragraph of one 1 MB and one 4 MB word, and a fenced code block
-// with a 1 MB line. A frame reports the textures it leaves held.
+// with a 1 MB line. A frame reports the textures it leaves held; every document is also drawn with
+// everything selected and copied whole.
 //
 //     view_bench [benchmark flags] [file.md ...]
 #include "document_model.h"
@@ -311,6 +312,31 @@ void drawMiddle(benchmark::State& state, const Subject* subject) {
     reportTextures(state, *view);
 }
 
+// The same frame with everything selected, as after Ctrl+A: the fill costs what shows.
+void drawMiddleSelected(benchmark::State& state, const Subject* subject) {
+    std::unique_ptr<DocumentView> view = newView();
+    view->setBlocks(subject->blocks);
+    view->draw(subject->width, 700);
+    view->setScroll((view->contentHeight - 700) / 2);
+    view->selectAll();
+    for (auto _ : state) {
+        view->draw(subject->width, 700);
+        SDL_FlushRenderer(session().renderer);
+    }
+    reportTextures(state, *view);
+}
+
+// Ctrl+A, Ctrl+C: the text of the whole document as copied.
+void copyAll(benchmark::State& state, const Subject* subject) {
+    std::unique_ptr<DocumentView> view = newView();
+    view->setBlocks(subject->blocks);
+    view->draw(subject->width, 700);
+    view->selectAll();
+    size_t bytes = 0;
+    for (auto _ : state) bytes = view->selectedText().size();
+    state.counters["copied_MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
 // The documents live until the end of the run; the benchmarks refer to them.
 std::vector<std::unique_ptr<Subject>>& subjects() {
     static std::vector<std::unique_ptr<Subject>> all;
@@ -330,6 +356,9 @@ void registerSubject(const std::string& name, std::unique_ptr<Subject> subject) 
         ->Unit(benchmark::kMillisecond)
         ->Iterations(s->layoutIterations + 2);
     benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), drawMiddle, s)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("DrawMiddleSelected/" + name).c_str(), drawMiddleSelected, s)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("CopyAll/" + name).c_str(), copyAll, s)->Unit(benchmark::kMillisecond);
 }
 
 void registerFile(const std::string& path) {
