@@ -18,6 +18,33 @@ float DocumentView::pieceWidthTo(const TextPiece& piece, size_t length) const {
     return static_cast<float>(textWidth(piece.font, piece.text, length));
 }
 
+// A frame costs what shows: a selected code line may run a thousand pieces past the right edge,
+// and measuring a piece means shaping its text, so only the pieces in view are visited and only
+// a piece the selection begins or ends inside is measured.
+std::vector<SDL_FRect> DocumentView::visibleSelection() const {
+    std::vector<SDL_FRect> rects;
+    if (!hasSelection()) return rects;
+    const TextPos start = std::min(anchor, caret);
+    const TextPos end = std::max(anchor, caret);
+    const float top = scrollOffset;
+    const int32_t last = std::min(end.piece, static_cast<int32_t>(pieces.size()) - 1);
+    for (int32_t i = start.piece; i <= last; ++i) {
+        const TextPiece& piece = pieces[i];
+        const float width = static_cast<float>(piece.width);
+        const float height = static_cast<float>(piece.height);
+        if (piece.text.empty() || top > piece.y + height || piece.y > top + viewHeight || piece.x > viewWidth ||
+            piece.x + width < 0)
+            continue;
+        const size_t from = i == start.piece ? static_cast<size_t>(start.offset) : 0;
+        const size_t to = i == end.piece ? static_cast<size_t>(end.offset) : piece.text.size();
+        if (to <= from) continue;
+        const float x0 = from == 0 ? 0 : pieceWidthTo(piece, from);
+        const float x1 = to >= piece.text.size() ? width : pieceWidthTo(piece, to);
+        if (x1 - x0 > 0) rects.push_back(SDL_FRect{piece.x + x0, piece.y - top, x1 - x0, height});
+    }
+    return rects;
+}
+
 void DocumentView::draw(int width, int height) {
     viewHeight = static_cast<float>(height);
     viewWidth = static_cast<float>(width);
@@ -61,24 +88,9 @@ void DocumentView::draw(int width, int height) {
     }
 
     if (hasSelection()) {
-        const TextPos start = std::min(anchor, caret);
-        const TextPos end = std::max(anchor, caret);
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, 150, 180, 240, 120);
-        const int32_t last = std::min(end.piece, static_cast<int32_t>(pieces.size()) - 1);
-        for (int32_t i = start.piece; i <= last; ++i) {
-            const TextPiece& piece = pieces[i];
-            if (piece.text.empty() || outside(piece.y, static_cast<float>(piece.height))) continue;
-            const size_t from = i == start.piece ? static_cast<size_t>(start.offset) : 0;
-            const size_t to = i == end.piece ? static_cast<size_t>(end.offset) : piece.text.size();
-            if (to <= from) continue;
-            const float x0 = pieceWidthTo(piece, from);
-            const float x1 = pieceWidthTo(piece, to);
-            if (x1 - x0 > 0) {
-                const SDL_FRect rect{piece.x + x0, piece.y - top, x1 - x0, static_cast<float>(piece.height)};
-                SDL_RenderFillRect(renderer, &rect);
-            }
-        }
+        for (const SDL_FRect& rect : visibleSelection()) SDL_RenderFillRect(renderer, &rect);
     }
 
     // Only what can show is handed to the renderer: a code line may run far past the right edge.

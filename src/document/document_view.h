@@ -58,6 +58,8 @@ public:
     void selectAll();
     bool hasSelection() const;
     std::string selectedText() const;
+    // The selection's rectangles in view coordinates, those of the pieces that show.
+    std::vector<SDL_FRect> visibleSelection() const;
 
     // Mouse, in coordinates relative to the view's top-left corner.
     bool pressScrollbar(float x, float y);

@@ -1,5 +1,7 @@
 #include "view_fixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using SelectionTest = ViewTest;
@@ -278,6 +280,137 @@ TEST_F(SelectionTest, ScrollbarPressOnADocumentThatFitsIsNotTaken) {
     show({paragraph("short")}, 800, 600);
     EXPECT_FALSE(view.pressScrollbar(795, 100));
     EXPECT_FALSE(view.scrollbarDragging);
+}
+
+// The selection fill as it was first drawn: every selected piece in the rows that show, measured
+// by its text from the start, wherever it lies across.
+std::vector<SDL_FRect> measuredSelection(const DocumentView& view) {
+    std::vector<SDL_FRect> rects;
+    const TextPos start = std::min(view.anchor, view.caret);
+    const TextPos end = std::max(view.anchor, view.caret);
+    const float top = view.scroll();
+    for (int32_t i = start.piece; i <= end.piece; ++i) {
+        const TextPiece& piece = view.pieces[i];
+        if (piece.text.empty() || top > piece.y + piece.height || piece.y > top + view.viewHeight) continue;
+        const size_t from = i == start.piece ? static_cast<size_t>(start.offset) : 0;
+        const size_t to = i == end.piece ? static_cast<size_t>(end.offset) : piece.text.size();
+        if (to <= from) continue;
+        const float x0 = static_cast<float>(textWidth(piece.font, piece.text, from));
+        const float x1 = static_cast<float>(textWidth(piece.font, piece.text, to));
+        if (x1 > x0) rects.push_back({piece.x + x0, piece.y - top, x1 - x0, static_cast<float>(piece.height)});
+    }
+    return rects;
+}
+
+// The parts of the rectangles inside the view, as text to compare.
+std::string shownParts(const std::vector<SDL_FRect>& rects, float width, float height) {
+    const SDL_FRect frame{0, 0, width, height};
+    std::string out;
+    for (const SDL_FRect& rect : rects) {
+        SDL_FRect part;
+        if (!SDL_GetRectIntersectionFloat(&rect, &frame, &part)) continue;
+        out += std::to_string(part.x) + "," + std::to_string(part.y) + " " + std::to_string(part.w) + "x" +
+               std::to_string(part.h) + "\n";
+    }
+    return out;
+}
+
+// A code line wider than many textures runs far past the right edge; selecting it whole, or from
+// and to places in its visible part, fills the same rectangles where the text shows as measuring
+// every selected piece did, and the frame changes only inside them.
+TEST_F(SelectionTest, TheSelectionFillShowsWhereTheTextShowsAndMeasuresOnlyThere) {
+    // One token wider than a texture, then a line of base64 whose "+" and "/" part it into tokens.
+    const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string key, base64;
+    for (int i = 0; i < 20000; ++i) key += digits[(i * 37 + i / 7) % 62];
+    for (int i = 0; i < 5000; ++i) base64 += digits[(i * 37 + i / 7) % 64];
+    ::Run bold = textRun("bold");
+    bold.bold = true;
+    ::Run link = textRun("a link");
+    link.link = "https://example.com";
+    link.underline = true;
+    std::vector<Block> doc{textBlock(headingKind(1), {textRun("Keys")}),
+                           textBlock(BlockKind::Paragraph, {textRun("Some "), bold, textRun(", "), codeRun("code"),
+                                                            textRun(" and "), link, textRun(".")}),
+                           codeBlock("def f():\n\treturn 1\n" + key + "\n" + base64 + "\nthe end\n"),
+                           paragraph("A cut word: " + key.substr(0, 3000) + " after it."),
+                           table({tableRow({"Name", "Value"}, true), tableRow({"alpha", "1"})})};
+    for (int i = 0; i < 30; ++i) doc.push_back(paragraph("Paragraph " + std::to_string(i) + " after the key."));
+    show(doc, 800, 600);
+
+    // The parts of the long code line: the first shows, the rest lie past the right edge.
+    int32_t first = -1, beyond = -1;
+    for (int32_t i = 0; i < static_cast<int32_t>(view.pieces.size()); ++i) {
+        const TextPiece& piece = view.pieces[i];
+        if (piece.codeFirstLine < 0 || piece.text.size() < 100) continue;
+        if (first < 0) first = i;
+        if (piece.x > 800 * 4 && beyond < 0) beyond = i;
+    }
+    ASSERT_GE(first, 0);
+    ASSERT_GT(beyond, first);
+    ASSERT_LT(view.pieces[first].x, 800);
+    const float codeTop = view.pieces[first].y - 20;
+    const int32_t lastPiece = static_cast<int32_t>(view.pieces.size()) - 1;
+    const int32_t lastSize = static_cast<int32_t>(view.pieces[lastPiece].text.size());
+
+    const struct {
+        const char* name;
+        TextPos anchor;
+        TextPos caret;
+        float scroll;
+    } cases[] = {
+        {"everything", {0, 0}, {lastPiece, lastSize}, 0},
+        {"everything, the code line at the top", {0, 0}, {lastPiece, lastSize}, codeTop},
+        {"inside the visible part", {first, 10}, {first, 50}, codeTop},
+        {"from the visible part to far past the edge", {first, 10}, {beyond, 5}, 0},
+        {"the same, backwards", {beyond, 5}, {first, 10}, 0},
+        {"from past the edge to the end", {beyond, 5}, {lastPiece, 3}, codeTop},
+        {"from the heading into the visible part", {0, 1}, {first, 30}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.anchor = c.anchor;
+        view.caret = c.caret;
+        view.setScroll(c.scroll);
+        view.draw(800, 600);
+        const std::string shown = shownParts(view.visibleSelection(), 800, 600);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(shown, shownParts(measuredSelection(view), 800, 600));
+    }
+
+    // The frame: the selection tints inside its rectangles and nowhere else.
+    view.anchor = {0, 0};
+    view.caret = {lastPiece, lastSize};
+    view.setScroll(codeTop);
+    view.draw(800, 600);
+    const std::string selected = framePixels(out.renderer(), 800, 600);
+    const std::vector<SDL_FRect> rects = view.visibleSelection();
+    view.clearSelection();
+    view.draw(800, 600);
+    const std::string plain = framePixels(out.renderer(), 800, 600);
+    ASSERT_EQ(selected.size(), plain.size());
+    auto inside = [&](int x, int y) {
+        for (const SDL_FRect& r : rects)
+            if (r.x - 1 <= x && x <= r.x + r.w && r.y - 1 <= y && y <= r.y + r.h) return true;
+        return false;
+    };
+    std::vector<int> tinted(rects.size(), 0);
+    int strays = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const size_t at = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 3;
+            if (selected.compare(at, 3, plain, at, 3) == 0) continue;
+            if (!inside(x, y)) ++strays;
+            for (size_t r = 0; r < rects.size(); ++r)
+                if (rects[r].x <= x && x < rects[r].x + rects[r].w && rects[r].y <= y && y < rects[r].y + rects[r].h)
+                    ++tinted[r];
+        }
+    }
+    EXPECT_EQ(strays, 0);
+    for (size_t r = 0; r < rects.size(); ++r)
+        if (rects[r].y >= 0 && rects[r].y + rects[r].h <= 600 && rects[r].w >= 2) {
+            EXPECT_GT(tinted[r], 0) << r;
+        }
 }
 
 } // namespace
