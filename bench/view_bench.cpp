@@ -299,26 +299,14 @@ void relayoutEqualBlocks(benchmark::State& state, const Subject* subject) {
     reportTextures(state, *view);
 }
 
-// One frame in the middle of the laid-out document.
-void drawMiddle(benchmark::State& state, const Subject* subject) {
+// One frame in the middle of the laid-out document; with everything selected, as after Ctrl+A,
+// the fill should cost only what shows.
+void drawMiddle(benchmark::State& state, const Subject* subject, bool selected) {
     std::unique_ptr<DocumentView> view = newView();
     view->setBlocks(subject->blocks);
     view->draw(subject->width, 700);
     view->setScroll((view->contentHeight - 700) / 2);
-    for (auto _ : state) {
-        view->draw(subject->width, 700);
-        SDL_FlushRenderer(session().renderer);
-    }
-    reportTextures(state, *view);
-}
-
-// The same frame with everything selected, as after Ctrl+A: the fill costs what shows.
-void drawMiddleSelected(benchmark::State& state, const Subject* subject) {
-    std::unique_ptr<DocumentView> view = newView();
-    view->setBlocks(subject->blocks);
-    view->draw(subject->width, 700);
-    view->setScroll((view->contentHeight - 700) / 2);
-    view->selectAll();
+    if (selected) view->selectAll();
     for (auto _ : state) {
         view->draw(subject->width, 700);
         SDL_FlushRenderer(session().renderer);
@@ -355,8 +343,9 @@ void registerSubject(const std::string& name, std::unique_ptr<Subject> subject) 
     benchmark::RegisterBenchmark(("RelayoutEqualBlocks/" + name).c_str(), relayoutEqualBlocks, s)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(s->layoutIterations + 2);
-    benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), drawMiddle, s)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("DrawMiddleSelected/" + name).c_str(), drawMiddleSelected, s)
+    benchmark::RegisterBenchmark(("DrawMiddle/" + name).c_str(), drawMiddle, s, false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("DrawMiddleSelected/" + name).c_str(), drawMiddle, s, true)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark(("CopyAll/" + name).c_str(), copyAll, s)->Unit(benchmark::kMillisecond);
 }
