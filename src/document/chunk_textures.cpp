@@ -22,8 +22,7 @@ void ChunkTextures::show(SDL_Renderer* renderer, std::vector<TextPiece>& pieces,
 void ChunkTextures::releaseOutside(std::vector<TextPiece>& pieces, const SDL_FRect& keep) {
     std::erase_if(held, [&](const Held& h) {
         TextPiece& piece = pieces[static_cast<size_t>(h.piece)];
-        const bool outside = piece.y + static_cast<float>(piece.height) < keep.y || piece.y > keep.y + keep.h ||
-                             piece.x + static_cast<float>(piece.width) < keep.x || piece.x > keep.x + keep.w;
+        const bool outside = !pieceMeets(piece, keep);
         if (outside) piece.texture = nullptr;
         return outside;
     });

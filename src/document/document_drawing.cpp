@@ -27,14 +27,13 @@ std::vector<SDL_FRect> DocumentView::visibleSelection() const {
     const TextPos start = std::min(anchor, caret);
     const TextPos end = std::max(anchor, caret);
     const float top = scrollOffset;
+    const SDL_FRect view{0, top, viewWidth, viewHeight};
     const int32_t last = std::min(end.piece, static_cast<int32_t>(pieces.size()) - 1);
     for (int32_t i = start.piece; i <= last; ++i) {
         const TextPiece& piece = pieces[i];
+        if (piece.text.empty() || !pieceMeets(piece, view)) continue;
         const float width = static_cast<float>(piece.width);
         const float height = static_cast<float>(piece.height);
-        if (piece.text.empty() || top > piece.y + height || piece.y > top + viewHeight || piece.x > viewWidth ||
-            piece.x + width < 0)
-            continue;
         const size_t from = i == start.piece ? static_cast<size_t>(start.offset) : 0;
         const size_t to = i == end.piece ? static_cast<size_t>(end.offset) : piece.text.size();
         if (to <= from) continue;
@@ -94,11 +93,10 @@ void DocumentView::draw(int width, int height) {
     }
 
     // Only what can show is handed to the renderer: a code line may run far past the right edge.
+    const SDL_FRect view{0, top, viewWidth, viewHeight};
     for (size_t i = 0; i < pieces.size(); ++i) {
         TextPiece& piece = pieces[i];
-        if (outside(piece.y, static_cast<float>(piece.height)) || piece.x > viewWidth ||
-            piece.x + static_cast<float>(piece.width) < 0)
-            continue;
+        if (!pieceMeets(piece, view)) continue;
         if (piece.deferred) chunkTextures.show(renderer, pieces, static_cast<int32_t>(i));
         if (!piece.texture) continue;
         const SDL_FRect rect{piece.x + static_cast<float>(piece.ink.x), piece.y - top + static_cast<float>(piece.ink.y),

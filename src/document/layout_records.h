@@ -44,6 +44,13 @@ struct TextPiece {
     std::string source;
 };
 
+// Whether the piece reaches into the area (an edge on its edge counts), both in document
+// coordinates: what lies wholly outside the view is neither drawn nor measured.
+inline bool pieceMeets(const TextPiece& piece, const SDL_FRect& area) {
+    return piece.y + static_cast<float>(piece.height) >= area.y && piece.y <= area.y + area.h &&
+           piece.x + static_cast<float>(piece.width) >= area.x && piece.x <= area.x + area.w;
+}
+
 struct Box {
     float x = 0;
     float y = 0;
