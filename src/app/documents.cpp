@@ -4,6 +4,7 @@
 #include "file_text.h"
 #include "recent_files.h"
 #include "text_measure.h"
+#include "utf8_step.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void App::openDocument(const std::string& path) {
     }
     std::vector<Block> blocks;
     if (!loader.loadFile(path, blocks)) {
-        SDL_Log("Failed to parse file: %s", path.c_str());
+        SDL_Log("Failed to parse file: %s", validUtf8(path).c_str());
         return;
     }
     Document document;
@@ -133,7 +134,7 @@ void App::loadEditorText(int32_t index) {
     case FileTextResult::Refused:
         // Left not loaded, so no edit can be typed that would vanish or replace the real file;
         // the next activation tries again.
-        SDL_Log("Failed to read file for editing: %s: %s", document.path.c_str(), reason.c_str());
+        SDL_Log("Failed to read file for editing: %s: %s", validUtf8(document.path).c_str(), reason.c_str());
         document.unreadable = true;
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "app.h"
 #include "html_export.h"
+#include "utf8_step.h"
 
 #include <SDL3/SDL.h>
 
@@ -32,7 +33,7 @@ std::string writeTemporaryPage(const std::string& page) {
 #ifdef _WIN32
     const std::string path = "/tmp/scrivo-print.html";
     if (!writeFile(path, page)) {
-        SDL_Log("Print: failed to open %s for writing", path.c_str());
+        SDL_Log("Print: failed to open %s for writing", validUtf8(path).c_str());
         return {};
     }
     return path;
@@ -70,7 +71,7 @@ std::string writePrintPage(const std::string& page) {
     const std::string path = std::string(folder) + "print.html";
     SDL_free(folder);
     if (!writeFile(path, page)) {
-        SDL_Log("Print: failed to open %s for writing", path.c_str());
+        SDL_Log("Print: failed to open %s for writing", validUtf8(path).c_str());
         return {};
     }
     return path;

@@ -1,6 +1,7 @@
 #include "save.h"
 
 #include "app.h"
+#include "utf8_step.h"
 
 #include <SDL3/SDL.h>
 
@@ -209,8 +210,11 @@ void App::save() {
         updateTitle();
         return;
     }
-    SDL_Log("Could not write %s: %s", document.path.c_str(), error.c_str());
-    const std::string message = "Could not save " + document.path + ":\n" + error +
+    // A path is bytes, and SDL takes text: a name that is not UTF-8 is shown as the tab shows it.
+    const std::string path = validUtf8(document.path);
+    error = validUtf8(error);
+    SDL_Log("Could not write %s: %s", path.c_str(), error.c_str());
+    const std::string message = "Could not save " + path + ":\n" + error +
                                 "\n\nThe file on disk is unchanged and your edits are still open.";
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Save failed", message.c_str(), window.get());
 }

@@ -1,11 +1,12 @@
 #include "window_title.h"
 
 #include "app.h"
+#include "utf8_step.h"
 
 std::string windowTitle(const std::string* name, bool modified, bool editorMode, const std::string& newerVersion) {
     std::string title = "Velmo";
     if (name) {
-        title += " - " + *name;
+        title += " - " + validUtf8(*name);
         if (modified) title += " *";
     }
     if (editorMode) title += "  [editor]";

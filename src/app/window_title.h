@@ -3,5 +3,6 @@
 
 #include <string>
 
-// name is null when no document is active.
+// name is null when no document is active. A name that is not UTF-8 shows a U+FFFD for each byte
+// that is not part of a well-formed character.
 std::string windowTitle(const std::string* name, bool modified, bool editorMode, const std::string& newerVersion);

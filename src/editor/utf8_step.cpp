@@ -86,3 +86,17 @@ int32_t countCodePoints(const std::string& line, int32_t from, int32_t to) {
         ++count;
     return count;
 }
+
+std::string validUtf8(const std::string& text) {
+    std::string valid;
+    valid.reserve(text.size());
+    for (int32_t i = 0; i < length(text);) {
+        const int32_t count = characterLength(text, i);
+        if (count == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
+            valid += "\xEF\xBF\xBD";
+        else
+            valid.append(text, static_cast<size_t>(i), static_cast<size_t>(count));
+        i += count;
+    }
+    return valid;
+}

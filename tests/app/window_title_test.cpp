@@ -7,6 +7,8 @@ namespace {
 TEST(WindowTitleTest, Table) {
     const std::string name = "notes.md";
     const std::string empty;
+    const std::string bytes = "bad\xFF\xFE name.md";
+    const std::string accented = "\xC3\xA9t\xC3\xA9.md";
     struct Case {
         const std::string* name;
         bool modified, editor;
@@ -20,6 +22,9 @@ TEST(WindowTitleTest, Table) {
         {nullptr, false, true, "", "Velmo  [editor]"},
         {nullptr, true, true, "1.0", "Velmo  [editor]  (update 1.0 available, run: quillum --update)"},
         {&empty, false, false, "", "Velmo - "},
+        // A file name is bytes; the title is text, each ill-formed byte a U+FFFD.
+        {&bytes, true, true, "", "Velmo - bad\xEF\xBF\xBD\xEF\xBF\xBD name.md *  [editor]"},
+        {&accented, false, false, "", "Velmo - \xC3\xA9t\xC3\xA9.md"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(windowTitle(c.name, c.modified, c.editor, c.newer), c.expected);

@@ -90,3 +90,39 @@ TEST(Utf8StepTest, BackwardStepsMatchForwardStepsOnAnyBytes) {
         if (HasFatalFailure()) return;
     }
 }
+
+// Text for SDL: each byte the shaper draws as U+FFFD becomes one, so the text shows the same
+// characters as the tab that draws the bytes, and well-formed text stays as it is.
+TEST(Utf8StepTest, ValidTextReplacesEachIllFormedByte) {
+    const std::string r = "\xEF\xBF\xBD";
+    struct Case {
+        std::string text, valid;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"notes.md", "notes.md"},
+        {"\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80.md", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80.md"},
+        {"bad\xFF\xFE name.md", "bad" + r + r + " name.md"},
+        {"a\xE2\x82" "b", "a" + r + r + "b"},
+        {"\xED\xA0\x80", r + r + r},
+        {"\xF4\x90\x80\x80!", r + r + r + r + "!"},
+        {"\xC3\xC3\xA9", r + "\xC3\xA9"},
+        {r, r},
+    };
+    for (const Case& c : cases) EXPECT_EQ(validUtf8(c.text), c.valid) << c.text;
+
+    // Any bytes: as many characters as before, each of them well-formed.
+    std::mt19937 rng(43);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        const int length = static_cast<int>(rng() % 16);
+        for (int i = 0; i < length; ++i) text.push_back(static_cast<char>(1 + rng() % 255));
+        const std::string valid = validUtf8(text);
+        const std::vector<int32_t> stops = forwardStops(valid);
+        ASSERT_EQ(stops.size(), forwardStops(text).size()) << round;
+        for (size_t k = 0; k + 1 < stops.size(); ++k) {
+            const bool ascii = static_cast<unsigned char>(valid[stops[k]]) < 0x80;
+            ASSERT_TRUE(ascii || stops[k + 1] - stops[k] > 1) << round;
+        }
+    }
+}
