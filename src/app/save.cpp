@@ -7,12 +7,14 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <fstream>
 #else
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -61,8 +63,99 @@ bool resolveLinks(const std::string& path, fs::path& target, std::string& error)
 
 #ifndef _WIN32
 
+constexpr const char* saveUnderWay = "another save of this file is under way";
+// Saves that keep taking over each other's temporaries this often are under way together.
+constexpr int maxClaims = 8;
+
 std::string systemMessage(int code) {
     return std::error_code(code, std::generic_category()).message();
+}
+
+// An open file, closed when this goes.
+class Descriptor {
+public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    void reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// A save holds an advisory lock on its temporary from creating it until after the rename. Another
+// save of the same file, in this program or another, thus tells a temporary being written from one
+// left by a killed save: the lock went with the process that held it.
+using TemporaryLock = Descriptor;
+
+// Whether the file open as `fd` is still the one at `path`.
+bool standsAt(int fd, const std::string& path) {
+    struct stat opened {}, named {};
+    return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Locks the file open as `fd` without waiting. False only when another open file holds the lock; a
+// file system that keeps no locks lets every save through, as if none were held.
+bool lockWithoutWaiting(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return false;
+        if (errno != EINTR) return true;
+    }
+    return true;
+}
+
+enum class Found { Removed, Held, Unusable };
+
+// What stood at the temporary's path. Only a regular file that no save holds is removed: one left
+// by a killed save. Anything else (a link, a folder, a file this user cannot open) is never written
+// through and never removed.
+Found removeLeftover(const std::string& temporary) {
+    int fd = -1;
+    for (const int access : {O_RDONLY, O_WRONLY}) {
+        fd = ::open(temporary.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0 || errno != EACCES) break;
+    }
+    if (fd < 0) return errno == ENOENT ? Found::Removed : Found::Unusable;
+    const Descriptor found(fd);
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return Found::Unusable;
+    if (!lockWithoutWaiting(fd)) return Found::Held;
+    // Removed while locked, and only while it is still the file at the path, so a save that has
+    // just created a new temporary there keeps it.
+    if (standsAt(fd, temporary)) ::unlink(temporary.c_str());
+    return Found::Removed;
+}
+
+// Creates the temporary afresh and locks it; -1 with the error set when that cannot be done.
+int claimTemporary(const std::string& temporary, mode_t mode, std::string& error) {
+    const auto refuse = [&](std::string message) {
+        error = std::move(message);
+        return -1;
+    };
+    for (int claim = 0; claim < maxClaims; ++claim) {
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            // Between the create and the lock, another save may have taken the new file for a
+            // leftover and removed it: then this save starts again.
+            if (lockWithoutWaiting(fd) && standsAt(fd, temporary)) return fd;
+            ::close(fd);
+            continue;
+        }
+        if (errno != EEXIST) return refuse("cannot create " + temporary);
+        switch (removeLeftover(temporary)) {
+        case Found::Removed: break;
+        case Found::Held: return refuse(saveUnderWay);
+        case Found::Unusable: return refuse("cannot create " + temporary);
+        }
+    }
+    return refuse(saveUnderWay);
 }
 
 // Writes every byte, going on after short writes and interrupted calls.
@@ -91,27 +184,20 @@ void syncFolder(const fs::path& target) {
     ::close(fd);
 }
 
+// Writes the text into a new temporary, closed, with the target's permissions; `lock`
+// holds it until the caller has renamed or removed it.
 bool writeTemporary(const fs::path& target, const std::string& temporary, const std::string& text,
-                    std::string& error) {
-    // The temporary's name is predictable: never write through whatever stands there. A file
-    // left by an earlier, killed save is removed; anything else (a link, a folder) makes the
-    // exclusive create below fail.
-    struct stat leftover {};
-    if (::lstat(temporary.c_str(), &leftover) == 0 && S_ISREG(leftover.st_mode))
-        ::unlink(temporary.c_str());
+                    TemporaryLock& lock, std::string& error) {
     // An existing target's text stays private until the temporary carries its permissions; a
     // new file gets the usual permissions of a newly created one (the umask applies).
     struct stat current {};
     const bool targetExists = ::stat(target.c_str(), &current) == 0;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          targetExists ? 0600 : 0666);
-    if (fd < 0) {
-        error = "cannot create " + temporary;
-        return false;
-    }
+    const int fd = claimTemporary(temporary, targetExists ? 0600 : 0666, error);
+    if (fd < 0) return false;
     const auto fail = [&](const std::string& message) {
-        ::close(fd);
+        // Removed before the lock goes, so no other save can have claimed it meanwhile.
         ::unlink(temporary.c_str());
+        ::close(fd);
         error = message;
         return false;
     };
@@ -120,8 +206,12 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
     // place. A file system that cannot sync (EINVAL) keeps what the close makes of it.
     if (::fsync(fd) != 0 && errno != EINVAL) return fail(writeFailed);
 
-    if (targetExists && ::fchmod(fd, current.st_mode & 07777) != 0)
-        return fail(systemMessage(errno));
+    if (targetExists && ::fchmod(fd, current.st_mode & 07777) != 0) return fail(systemMessage(errno));
+    // The lock belongs to the open file, not to one descriptor: a duplicate keeps it while the
+    // descriptor written through is closed and its close checked.
+    const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) return fail(systemMessage(errno));
+    lock.reset(held);
     if (::close(fd) != 0) {
         ::unlink(temporary.c_str());
         error = writeFailed;
@@ -132,8 +222,11 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
 
 #else
 
+// The Windows save holds no lock on its temporary.
+struct TemporaryLock {};
+
 bool writeTemporary(const fs::path& target, const std::string& temporary, const std::string& text,
-                    std::string& error) {
+                    TemporaryLock&, std::string& error) {
     const fs::path temporaryPath = toPath(temporary);
     {
         std::ofstream out(temporaryPath, std::ios::binary | std::ios::trunc);
@@ -179,7 +272,9 @@ bool writeAtomic(const std::string& path, const std::string& text, std::string& 
     fs::path target;
     if (!resolveLinks(path, target, error)) return false;
     const std::string temporary = fromPath(target) + saveTemporarySuffix;
-    if (!writeTemporary(target, temporary, text, error)) return false;
+    // Released when the save ends, after the rename or the removal of the temporary.
+    TemporaryLock lock;
+    if (!writeTemporary(target, temporary, text, lock, error)) return false;
 
     std::error_code ec;
     fs::rename(toPath(temporary), target, ec);

@@ -9,5 +9,6 @@ inline constexpr const char* saveTemporarySuffix = ".scrivo-save.part";
 
 // Writes `text` to the file at `path` (following symbolic links to the file they name). True when
 // the file now holds exactly the text; otherwise false with a one-line reason in `error`, and the
-// file unchanged.
+// file unchanged. While another save of the same file, in this program or another, is writing its
+// temporary, this one fails at once and leaves that save alone.
 bool writeAtomic(const std::string& path, const std::string& text, std::string& error);

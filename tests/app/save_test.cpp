@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -145,6 +147,76 @@ TEST_F(SaveTest, ReplacesALeftoverTemporaryFile) {
     std::string error;
     ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
     EXPECT_EQ(readFile(target), "new");
+    EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+// A save in progress holds its temporary locked until its rename; here the test holds it. Another
+// save of the same file then fails at once, touching neither the file nor that temporary and
+// leaving nothing of its own. Once the holder is gone the temporary is a leftover, taken over.
+TEST_F(SaveTest, ATemporaryAnotherSaveHoldsIsLeftAlone) {
+    const fs::path target = root / "notes.md";
+    writeFile(target, "old");
+    const std::string temporary = temporaryOf(target);
+    writeFile(temporary, "half written by the other save");
+    const int held = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(temporary.c_str(), &before), 0);
+
+    std::string error;
+    EXPECT_FALSE(writeAtomic(target.string(), "new", error));
+    EXPECT_EQ(error, "another save of this file is under way");
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_EQ(readFile(temporary), "half written by the other save");
+    ASSERT_EQ(::stat(temporary.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);
+
+    ::close(held);
+    error.clear();
+    ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_FALSE(fs::exists(temporary));
+}
+
+// Two processes saving one file over and over: a save either puts its whole text in place or fails
+// because the other's save is under way; none fails for a temporary taken from under it, and the
+// file ends holding one whole text with no temporary left.
+TEST_F(SaveTest, TwoProcessesSavingOneFile) {
+    const fs::path target = root / "shared.md";
+    writeFile(target, "old");
+    constexpr int saves = 150;
+    const auto textOf = [](int process, int save) {
+        return "process " + std::to_string(process) + ", save " + std::to_string(save) + "\n" +
+               std::string(64 * 1024, static_cast<char>('a' + process));
+    };
+    const auto saver = [&](int process) {
+        return [&, process] {
+            int saved = 0;
+            for (int k = 0; k < saves; ++k) {
+                std::string error;
+                if (writeAtomic(target.string(), textOf(process, k), error))
+                    ++saved;
+                else if (error != "another save of this file is under way")
+                    return 1;
+            }
+            return saved > 0 ? 0 : 2;
+        };
+    };
+    const pid_t first = fork();
+    if (first == 0) _exit(saver(0)());
+    const int second = inChild(saver(1));
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(second, 0);
+    const std::string text = readFile(target);
+    const size_t header = text.find('\n');
+    ASSERT_NE(header, std::string::npos);
+    const int process = text.compare(0, 9, "process 1") == 0 ? 1 : 0;
+    const int save = std::atoi(text.c_str() + text.find("save ") + 5);
+    EXPECT_EQ(text, textOf(process, save));
     EXPECT_FALSE(fs::exists(temporaryOf(target)));
 }
 
@@ -352,4 +424,48 @@ TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
     EXPECT_EQ(readFile(target), "typed\n");
     EXPECT_FALSE(buffer.modified);
     EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - gone.md  [editor]");
+}
+
+// A path that is not UTF-8 reaches the log and the message box as text, each ill-formed byte a
+// U+FFFD; the file is still the one with the real bytes, and a failed save changes nothing.
+TEST_F(SaveTest, AppSaveReportsAPathThatIsNotUtf8AsText) {
+    ensureSdl();
+    App app;
+    ASSERT_TRUE(app.init({}));
+    const fs::path target = root / "bad\xFF\xFE name.md";
+    writeFile(target, "old");
+    Document document;
+    document.path = target.string();
+    document.name = "bad\xFF\xFE name.md";
+    app.documents.push_back(std::move(document));
+    app.activateDocument(0);
+    app.setMode(1);
+    TextBuffer& buffer = app.documents[0].buffer;
+    ASSERT_TRUE(buffer.loaded);
+    buffer.insertText("typed ");
+    app.updateTitle();
+    const std::string shown = "bad\xEF\xBF\xBD\xEF\xBF\xBD name.md";
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - " + shown + " *  [editor]");
+
+    const std::string temporary = temporaryOf(target);
+    writeFile(temporary, "");
+    const int held = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    {
+        const LogCapture log;
+        app.save();
+        EXPECT_EQ(log.text(), "Could not write " + (root / shown).string() +
+                                  ": another save of this file is under way\n");
+    }
+    EXPECT_EQ(readFile(target), "old");
+    EXPECT_TRUE(buffer.modified);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - " + shown + " *  [editor]");
+
+    ::close(held);
+    app.save();
+    EXPECT_EQ(readFile(target), "typed old");
+    EXPECT_FALSE(buffer.modified);
+    EXPECT_EQ(std::string(SDL_GetWindowTitle(app.window.get())), "Velmo - " + shown + "  [editor]");
+    EXPECT_FALSE(fs::exists(temporary));
 }

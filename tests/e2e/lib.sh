@@ -23,11 +23,12 @@ fi
 APP_PID=""
 APP_WINDOW=""
 OWNER_PIDS=()
+OTHER_PIDS=()
 
 e2e_cleanup() {
     if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID" 2>/dev/null || true; fi
     local owner
-    for owner in "${OWNER_PIDS[@]}"; do kill "$owner" 2>/dev/null || true; done
+    for owner in "${OWNER_PIDS[@]}" "${OTHER_PIDS[@]}"; do kill "$owner" 2>/dev/null || true; done
     rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -44,18 +45,38 @@ start_app() {
     sleep 0.3
 }
 
+# start_other_app LOG ARGS...: starts a second program beside the first, its output going to LOG,
+# and waits for its own window. Its pid is OTHER_PID and its window OTHER_WINDOW.
+start_other_app() {
+    local log=$1; shift
+    "$QUILLUM" "$@" >"$log" 2>&1 &
+    OTHER_PID=$!
+    OTHER_PIDS+=("$OTHER_PID")
+    OTHER_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$OTHER_PID" --class quillum \
+        | head -n1) || fail "no window of the second program appeared"
+    sleep 0.3
+}
+
 window_title() { xdotool getwindowname "$APP_WINDOW"; }
 
-# wait_title TEXT [SECONDS]: waits up to SECONDS (10) for the window title to become TEXT.
-wait_title() {
-    local want=$1 got=""
-    for _ in $(seq $((${2:-10} * 10))); do
-        got=$(window_title 2>/dev/null || true)
+# SDL's X11 message box: a window of its own titled "Save failed" (xdotool's search does not match
+# its UTF-8 name, xwininfo does).
+save_failed_box() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Save failed":.*/\1/p' | head -n1; }
+
+# wait_window_title WINDOW TEXT [SECONDS]: waits up to SECONDS (10) for the title of WINDOW to
+# become TEXT.
+wait_window_title() {
+    local window=$1 want=$2 got=""
+    for _ in $(seq $((${3:-10} * 10))); do
+        got=$(xdotool getwindowname "$window" 2>/dev/null || true)
         [ "$got" = "$want" ] && return 0
         sleep 0.1
     done
     fail "title is '$got', expected '$want'"
 }
+
+# wait_title TEXT [SECONDS]: the same for the program's window.
+wait_title() { wait_window_title "$APP_WINDOW" "$@"; }
 
 keys() { xdotool key --window "$APP_WINDOW" --clearmodifiers "$@"; sleep 0.2; }
 type_text() { xdotool type --window "$APP_WINDOW" --delay 30 "$1"; sleep 0.2; }

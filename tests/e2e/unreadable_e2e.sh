@@ -5,9 +5,6 @@
 source "$QUILLUM_E2E_LIB"
 
 SKIP=77
-# SDL's X11 message box: a window of its own titled "Save failed" (xdotool's search does not match
-# its UTF-8 name, xwininfo does).
-save_failed_box() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Save failed":.*/\1/p' | head -n1; }
 work="$E2E_TMP/work"
 mkdir -p "$work"
 printf '# Other\n' > "$work/o.md"
