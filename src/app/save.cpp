@@ -158,6 +158,18 @@ int claimTemporary(const std::string& temporary, mode_t mode, std::string& error
     return refuse(saveUnderWay);
 }
 
+// A file of another user or group keeps them where the saver may give them (root; a group the
+// saver belongs to). Where the system refuses, the new file stays the saver's, as any new file is.
+void carryOwner(int fd, const struct stat& target) {
+    struct stat created {};
+    if (::fstat(fd, &created) != 0) return;
+    if (created.st_uid == target.st_uid && created.st_gid == target.st_gid) return;
+    if (::fchown(fd, target.st_uid, target.st_gid) == 0 || created.st_gid == target.st_gid) return;
+    // Not allowed to give the file away: the group alone, which a member may give.
+    const int refused = ::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+    static_cast<void>(refused);
+}
+
 // Writes every byte, going on after short writes and interrupted calls.
 bool writeAll(int fd, const std::string& text) {
     const char* data = text.data();
@@ -184,7 +196,7 @@ void syncFolder(const fs::path& target) {
     ::close(fd);
 }
 
-// Writes the text into a new temporary, closed, with the target's permissions; `lock`
+// Writes the text into a new temporary, closed, with the target's owner and permissions; `lock`
 // holds it until the caller has renamed or removed it.
 bool writeTemporary(const fs::path& target, const std::string& temporary, const std::string& text,
                     TemporaryLock& lock, std::string& error) {
@@ -206,7 +218,11 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
     // place. A file system that cannot sync (EINVAL) keeps what the close makes of it.
     if (::fsync(fd) != 0 && errno != EINVAL) return fail(writeFailed);
 
-    if (targetExists && ::fchmod(fd, current.st_mode & 07777) != 0) return fail(systemMessage(errno));
+    if (targetExists) {
+        // The owner first: changing it can clear set-id bits that the mode then restores.
+        carryOwner(fd, current);
+        if (::fchmod(fd, current.st_mode & 07777) != 0) return fail(systemMessage(errno));
+    }
     // The lock belongs to the open file, not to one descriptor: a duplicate keeps it while the
     // descriptor written through is closed and its close checked.
     const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);

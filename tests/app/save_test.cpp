@@ -17,6 +17,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -218,6 +219,74 @@ TEST_F(SaveTest, TwoProcessesSavingOneFile) {
     const int save = std::atoi(text.c_str() + text.find("save ") + 5);
     EXPECT_EQ(text, textOf(process, save));
     EXPECT_FALSE(fs::exists(temporaryOf(target)));
+}
+
+// Root saving a file of another user and group keeps them, and the mode with its set-id bits.
+TEST_F(SaveTest, RootKeepsTheOwnerOfAnotherUsersFile) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const fs::path target = root / "theirs.md";
+    for (const mode_t mode : {0664, 0640, 06755}) {
+        writeFile(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chmod(target.c_str(), mode), 0);
+        std::string error;
+        ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_uid, nobody) << std::oct << mode;
+        EXPECT_EQ(saved.st_gid, nobody) << std::oct << mode;
+        EXPECT_EQ(saved.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(readFile(target), "new");
+    }
+}
+
+// A user keeps a file's group when they belong to it, also when the file is another user's; a file
+// of another user and group, in a folder the user may write, becomes theirs as any new file does,
+// and the save goes on.
+TEST_F(SaveTest, AUserKeepsAGroupTheyBelongTo) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make a user of two groups";
+    constexpr gid_t users = 100;
+    struct Case {
+        const char* name;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        uid_t savedUid;
+        gid_t savedGid;
+    };
+    const Case cases[] = {
+        {"own file, shared group", nobody, users, 0660, nobody, users},
+        {"root's file, shared group", 0, users, 0664, nobody, users},
+        {"root's file and group", 0, 0, 0666, nobody, nobody},
+    };
+    fs::permissions(root, fs::perms(0755));
+    const fs::path folder = root / "shared";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms(0777));
+    for (const Case& c : cases) {
+        const fs::path target = folder / c.name;
+        writeFile(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+    }
+    const int code = inChild([&] {
+        if (setgroups(1, &users) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) return 10;
+        for (const Case& c : cases) {
+            std::string error;
+            if (!writeAtomic((folder / c.name).string(), c.name, error)) return 11;
+        }
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    for (const Case& c : cases) {
+        const fs::path target = folder / c.name;
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_uid, c.savedUid) << c.name;
+        EXPECT_EQ(saved.st_gid, c.savedGid) << c.name;
+        EXPECT_EQ(saved.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(readFile(target), c.name);
+    }
 }
 
 TEST_F(SaveTest, NeverWritesThroughWhatStandsAtTheTemporaryPath) {
