@@ -53,6 +53,14 @@ protected:
         return target.string() + saveTemporarySuffix;
     }
 
+    // Adds a tab for `target`, named `name`, without reading the file.
+    static void addDocument(App& app, const fs::path& target, const std::string& name) {
+        Document document;
+        document.path = target.string();
+        document.name = name;
+        app.documents.push_back(std::move(document));
+    }
+
     ScratchFolder scratch{"quillum-save"};
     const fs::path root = scratch.path();
 };
@@ -370,10 +378,7 @@ TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
     ASSERT_TRUE(app.init({}));
     const fs::path target = root / "doc.md";
     writeFile(target, "on disk\r\n");
-    Document document;
-    document.path = target.string();
-    document.name = "doc.md";
-    app.documents.push_back(std::move(document));
+    addDocument(app, target, "doc.md");
     app.activeIndex = 0;
     Document& doc = app.documents[0];
 
@@ -419,10 +424,7 @@ TEST_F(SaveTest, AppSaveKeepsAByteOrderMarkAndAddsNone) {
     for (const Case& c : cases) {
         writeFile(target, c.file);
         app.documents.clear();
-        Document document;
-        document.path = target.string();
-        document.name = "doc.md";
-        app.documents.push_back(std::move(document));
+        addDocument(app, target, "doc.md");
         app.activeIndex = 0;
         app.loadEditorText(0);
         Document& doc = app.documents[0];
@@ -445,10 +447,7 @@ TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
     fs::permissions(target, fs::perms::none);
     const bool asRoot = geteuid() == 0;
     if (asRoot) fs::permissions(root, fs::perms(0755));
-    Document document;
-    document.path = target.string();
-    document.name = "secret.md";
-    app.documents.push_back(std::move(document));
+    addDocument(app, target, "secret.md");
     app.activateDocument(0);
     const int code = inChild(
         [&] {
@@ -480,10 +479,7 @@ TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
     App app;
     ASSERT_TRUE(app.init({}));
     const fs::path target = root / "gone.md";
-    Document document;
-    document.path = target.string();
-    document.name = "gone.md";
-    app.documents.push_back(std::move(document));
+    addDocument(app, target, "gone.md");
     app.activateDocument(0);
     app.setMode(1);
     TextBuffer& buffer = app.documents[0].buffer;
@@ -503,10 +499,7 @@ TEST_F(SaveTest, AppSaveReportsAPathThatIsNotUtf8AsText) {
     ASSERT_TRUE(app.init({}));
     const fs::path target = root / "bad\xFF\xFE name.md";
     writeFile(target, "old");
-    Document document;
-    document.path = target.string();
-    document.name = "bad\xFF\xFE name.md";
-    app.documents.push_back(std::move(document));
+    addDocument(app, target, "bad\xFF\xFE name.md");
     app.activateDocument(0);
     app.setMode(1);
     TextBuffer& buffer = app.documents[0].buffer;
