@@ -89,9 +89,9 @@ private:
     int fd_ = -1;
 };
 
-// A save holds an advisory lock on its temporary from creating it until after the rename. Another
-// save of the same file, in this program or another, thus tells a temporary being written from one
-// left by a killed save: the lock went with the process that held it.
+// A save holds an advisory lock on its temporary from just after creating it until after the
+// rename. Another save of the same file, in this program or another, thus tells a temporary being
+// written from one left by a killed save: the lock went with the process that held it.
 using TemporaryLock = Descriptor;
 
 // Whether the file open as `fd` is still the one at `path`.
@@ -101,24 +101,28 @@ bool standsAt(int fd, const std::string& path) {
            opened.st_ino == named.st_ino;
 }
 
-// Locks the file open as `fd` without waiting. False only when another open file holds the lock; a
-// file system that keeps no locks lets every save through, as if none were held.
-bool lockWithoutWaiting(int fd) {
+enum class Lock { Taken, Held, Unknown };
+
+// Locks the file open as `fd` without waiting. Unknown where the file system keeps no locks (or
+// will not lock this descriptor): then nothing tells whether a save holds the file.
+Lock lockWithoutWaiting(int fd) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) return false;
-        if (errno != EINTR) return true;
+        if (errno == EWOULDBLOCK) return Lock::Held;
+        if (errno != EINTR) return Lock::Unknown;
     }
-    return true;
+    return Lock::Taken;
 }
 
 enum class Found { Removed, Held, Unusable };
 
 // What stood at the temporary's path. Only a regular file that no save holds is removed: one left
-// by a killed save. Anything else (a link, a folder, a file this user cannot open) is never written
-// through and never removed.
+// by a killed save. Anything else (a link, a folder, a file this user cannot open or remove, one
+// whose lock cannot be tried) is never written through and never removed.
 Found removeLeftover(const std::string& temporary) {
     int fd = -1;
-    for (const int access : {O_RDONLY, O_WRONLY}) {
+    // Where locks are kept as locks of byte ranges (NFS), only a descriptor open for writing takes
+    // one; a read-only leftover is still opened for reading.
+    for (const int access : {O_WRONLY, O_RDONLY}) {
         fd = ::open(temporary.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0 || errno != EACCES) break;
     }
@@ -126,10 +130,14 @@ Found removeLeftover(const std::string& temporary) {
     const Descriptor found(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return Found::Unusable;
-    if (!lockWithoutWaiting(fd)) return Found::Held;
+    switch (lockWithoutWaiting(fd)) {
+    case Lock::Held: return Found::Held;
+    case Lock::Unknown: return Found::Unusable;
+    case Lock::Taken: break;
+    }
     // Removed while locked, and only while it is still the file at the path, so a save that has
     // just created a new temporary there keeps it.
-    if (standsAt(fd, temporary)) ::unlink(temporary.c_str());
+    if (standsAt(fd, temporary) && ::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Found::Unusable;
     return Found::Removed;
 }
 
@@ -143,8 +151,9 @@ int claimTemporary(const std::string& temporary, mode_t mode, std::string& error
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             // Between the create and the lock, another save may have taken the new file for a
-            // leftover and removed it: then this save starts again.
-            if (lockWithoutWaiting(fd) && standsAt(fd, temporary)) return fd;
+            // leftover and removed it: then this save starts again. Where nothing can be locked,
+            // no other save removes a temporary, and this one goes on with its own.
+            if (lockWithoutWaiting(fd) != Lock::Held && standsAt(fd, temporary)) return fd;
             ::close(fd);
             continue;
         }
@@ -160,14 +169,21 @@ int claimTemporary(const std::string& temporary, mode_t mode, std::string& error
 
 // A file of another user or group keeps them where the saver may give them (root; a group the
 // saver belongs to). Where the system refuses, the new file stays the saver's, as any new file is.
-void carryOwner(int fd, const struct stat& target) {
+// Returns the target's mode without the set-id bits of an owner or group that was not carried
+// over, so a file never becomes set-id to its saver.
+mode_t carryOwner(int fd, const struct stat& target) {
+    mode_t mode = target.st_mode & 07777;
     struct stat created {};
-    if (::fstat(fd, &created) != 0) return;
-    if (created.st_uid == target.st_uid && created.st_gid == target.st_gid) return;
-    if (::fchown(fd, target.st_uid, target.st_gid) == 0 || created.st_gid == target.st_gid) return;
+    if (::fstat(fd, &created) != 0) return mode & ~(S_ISUID | S_ISGID);
+    bool otherUser = created.st_uid != target.st_uid;
+    bool otherGroup = created.st_gid != target.st_gid;
+    if (!otherUser && !otherGroup) return mode;
+    if (::fchown(fd, target.st_uid, target.st_gid) == 0) return mode;
     // Not allowed to give the file away: the group alone, which a member may give.
-    const int refused = ::fchown(fd, static_cast<uid_t>(-1), target.st_gid);
-    static_cast<void>(refused);
+    if (otherGroup && ::fchown(fd, static_cast<uid_t>(-1), target.st_gid) == 0) otherGroup = false;
+    if (otherUser) mode &= ~S_ISUID;
+    if (otherGroup) mode &= ~S_ISGID;
+    return mode;
 }
 
 // Writes every byte, going on after short writes and interrupted calls.
@@ -214,15 +230,11 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
         return false;
     };
     if (!writeAll(fd, text)) return fail(writeFailed);
+    // The owner before the mode: changing it can clear set-id bits that the mode then restores.
+    if (targetExists && ::fchmod(fd, carryOwner(fd, current)) != 0) return fail(systemMessage(errno));
     // On stable storage before the rename, so a crash cannot leave an empty file in the target's
     // place. A file system that cannot sync (EINVAL) keeps what the close makes of it.
     if (::fsync(fd) != 0 && errno != EINVAL) return fail(writeFailed);
-
-    if (targetExists) {
-        // The owner first: changing it can clear set-id bits that the mode then restores.
-        carryOwner(fd, current);
-        if (::fchmod(fd, current.st_mode & 07777) != 0) return fail(systemMessage(errno));
-    }
     // The lock belongs to the open file, not to one descriptor: a duplicate keeps it while the
     // descriptor written through is closed and its close checked.
     const int held = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);

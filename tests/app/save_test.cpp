@@ -250,7 +250,7 @@ TEST_F(SaveTest, RootKeepsTheOwnerOfAnotherUsersFile) {
 
 // A user keeps a file's group when they belong to it, also when the file is another user's; a file
 // of another user and group, in a folder the user may write, becomes theirs as any new file does,
-// and the save goes on.
+// and the save goes on. A set-id bit stays only with the owner or group it was given for.
 TEST_F(SaveTest, AUserKeepsAGroupTheyBelongTo) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make a user of two groups";
     constexpr gid_t users = 100;
@@ -261,11 +261,14 @@ TEST_F(SaveTest, AUserKeepsAGroupTheyBelongTo) {
         mode_t mode;
         uid_t savedUid;
         gid_t savedGid;
+        mode_t savedMode;
     };
     const Case cases[] = {
-        {"own file, shared group", nobody, users, 0660, nobody, users},
-        {"root's file, shared group", 0, users, 0664, nobody, users},
-        {"root's file and group", 0, 0, 0666, nobody, nobody},
+        {"own file, shared group", nobody, users, 0660, nobody, users, 0660},
+        {"root's file, shared group", 0, users, 0664, nobody, users, 0664},
+        {"root's set-id file, shared group", 0, users, 06775, nobody, users, 02775},
+        {"root's file and group", 0, 0, 0666, nobody, nobody, 0666},
+        {"root's set-id file and group", 0, 0, 06777, nobody, nobody, 0777},
     };
     fs::permissions(root, fs::perms(0755));
     const fs::path folder = root / "shared";
@@ -292,8 +295,44 @@ TEST_F(SaveTest, AUserKeepsAGroupTheyBelongTo) {
         ASSERT_EQ(::stat(target.c_str(), &saved), 0);
         EXPECT_EQ(saved.st_uid, c.savedUid) << c.name;
         EXPECT_EQ(saved.st_gid, c.savedGid) << c.name;
-        EXPECT_EQ(saved.st_mode & 07777, c.mode) << c.name;
+        EXPECT_EQ(saved.st_mode & 07777, c.savedMode) << c.name;
         EXPECT_EQ(readFile(target), c.name);
+    }
+}
+
+// A leftover this user can neither open nor remove belongs to someone else, who may be saving:
+// the save fails as one that cannot create its temporary, and touches nothing.
+TEST_F(SaveTest, ALeftoverThisUserCannotTakeOverIsLeftAlone) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to leave a file another user cannot take over";
+    fs::permissions(root, fs::perms(0755));
+    struct Case {
+        const char* name;
+        fs::perms folderMode, leftoverMode;
+    };
+    const Case cases[] = {
+        {"unreadable", fs::perms(0777), fs::perms(0600)},
+        {"in a sticky folder", fs::perms(01777), fs::perms(0644)},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = root / c.name;
+        fs::create_directory(folder);
+        fs::permissions(folder, c.folderMode);
+        const fs::path target = folder / "notes.md";
+        writeFile(target, "old");
+        fs::permissions(target, fs::perms(0666));
+        writeFile(temporaryOf(target), "root's");
+        fs::permissions(temporaryOf(target), c.leftoverMode);
+        const int code = inChild(
+            [&] {
+                std::string error;
+                if (writeAtomic(target.string(), "new", error)) return 11;
+                return error == "cannot create " + temporaryOf(target) ? 0 : 12;
+            },
+            true);
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readFile(target), "old") << c.name;
+        EXPECT_EQ(readFile(temporaryOf(target)), "root's") << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << c.name;
     }
 }
 
