@@ -22,6 +22,8 @@ if [ "${QUILLUM_E2E_SESSION_BUS:-0}" != 1 ]; then
 fi
 APP_PID=""
 APP_WINDOW=""
+# Settings (VAR=VALUE ...) for the program alone, not for the tools that drive and check it.
+APP_ENV=()
 OWNER_PIDS=()
 OTHER_PIDS=()
 
@@ -37,7 +39,7 @@ fail() { echo "FAIL: $*" >&2; [ -f "$E2E_TMP/app.log" ] && sed 's/^/  app: /' "$
 
 # start_app ARGS...: starts the program in the background and waits for its window.
 start_app() {
-    "$QUILLUM" "$@" >"$E2E_TMP/app.log" 2>&1 &
+    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$E2E_TMP/app.log" 2>&1 &
     APP_PID=$!
     APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --class quillum | head -n1) \
         || fail "no window appeared"
@@ -49,7 +51,7 @@ start_app() {
 # and waits for its own window. Its pid is OTHER_PID and its window OTHER_WINDOW.
 start_other_app() {
     local log=$1; shift
-    "$QUILLUM" "$@" >"$log" 2>&1 &
+    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$log" 2>&1 &
     OTHER_PID=$!
     OTHER_PIDS+=("$OTHER_PID")
     OTHER_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$OTHER_PID" --class quillum \

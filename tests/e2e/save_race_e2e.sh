@@ -1,7 +1,8 @@
-# Two programs save one file a second apart while each sync takes 3 s. The second save finds the
-# first one's temporary still being written: it fails at once and says why, leaving the file and
-# that temporary alone. The first puts its whole text in place and reports success. No temporary
-# is left, and once the first save is done the second program saves normally.
+# Two programs save one file a second apart while the first save's sync is slow (it lasts until
+# the test opens a gate). The second save finds the first one's temporary still being written: it
+# fails at once and says why, leaving the file and that temporary alone. The first then puts its
+# whole text in place and reports success. No temporary is left, and once the first save is done
+# the second program saves normally.
 source "$QUILLUM_E2E_LIB"
 
 [ -f "${SLOW_FSYNC:-}" ] || fail "the slow fsync library was not built"
@@ -9,9 +10,10 @@ work="$E2E_TMP/work"
 mkdir -p "$work"
 printf '# Shared notes\n' > "$work/f.md"
 cd "$work"
-export LD_PRELOAD="$SLOW_FSYNC" SLOW_FSYNC_SECONDS=3
+gate="$E2E_TMP/sync-gate"
+touch "$gate"
 # The preloaded library comes before AddressSanitizer's runtime, which by default refuses that.
-export ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0"
+APP_ENV=(LD_PRELOAD="$SLOW_FSYNC" SLOW_FSYNC_GATE="$gate" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
 
 start_app f.md
 keys ctrl+e
@@ -30,7 +32,7 @@ wait_window_title "$OTHER_WINDOW" "Velmo - f.md *  [editor]"
 xdotool windowfocus --sync "$APP_WINDOW"
 xdotool key --window "$APP_WINDOW" --clearmodifiers ctrl+s
 sleep 1
-grep -q "slow_fsync: syncing" "$E2E_TMP/app.log" || fail "the first save is not syncing"
+grep -q "slow_fsync: sync begins" "$E2E_TMP/app.log" || fail "the first save is not syncing"
 xdotool windowfocus --sync "$OTHER_WINDOW"
 xdotool key --window "$OTHER_WINDOW" --clearmodifiers ctrl+s
 start=$(date +%s%N)
@@ -45,6 +47,8 @@ grep -qF "Could not write f.md: another save of this file is under way" "$E2E_TM
 screenshot "$E2E_TMP/save-refused.png"
 
 # The first save finishes and says so; the second program's edits are still unsaved.
+wait_title "Velmo - f.md *  [editor]" 1
+rm "$gate"
 wait_title "Velmo - f.md  [editor]" 10
 [ "$(cat f.md; printf x)" = "$(printf 'first # Shared notes\nx')" ] || fail "f.md: $(od -c f.md | head)"
 [ "$(ls -A)" = "f.md" ] || fail "left in the folder: $(ls -A)"
