@@ -33,7 +33,7 @@ std::string writeTemporaryPage(const std::string& page) {
 #ifdef _WIN32
     const std::string path = "/tmp/scrivo-print.html";
     if (!writeFile(path, page)) {
-        SDL_Log("Print: failed to open %s for writing", validUtf8(path).c_str());
+        SDL_Log("Print: failed to open %s for writing", path.c_str());
         return {};
     }
     return path;

@@ -35,8 +35,6 @@ std::string utcTimestamp(std::time_t now) {
     return std::string(text, length);
 }
 
-constexpr char replacementCharacter[] = "\xEF\xBF\xBD"; // U+FFFD
-
 // The bytes that one U+FFFD stands for where no well-formed character starts at `offset`: the
 // longest start of a well-formed sequence found there, else the one byte. A cut-off character
 // thus gives one replacement, and each byte that can begin no character gives one of its own,

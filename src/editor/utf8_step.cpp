@@ -93,7 +93,7 @@ std::string validUtf8(const std::string& text) {
     for (int32_t i = 0; i < length(text);) {
         const int32_t count = characterLength(text, i);
         if (count == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
-            valid += "\xEF\xBF\xBD";
+            valid += replacementCharacter;
         else
             valid.append(text, static_cast<size_t>(i), static_cast<size_t>(count));
         i += count;

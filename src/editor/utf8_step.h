@@ -29,6 +29,9 @@ int32_t advanceCodePoints(const std::string& line, int32_t from, int32_t count);
 // The number of characters between two byte offsets (0 when from >= to).
 int32_t countCodePoints(const std::string& line, int32_t from, int32_t to);
 
+// U+FFFD, which stands for bytes that are not a well-formed character.
+inline constexpr char replacementCharacter[] = "\xEF\xBF\xBD";
+
 // `text` as well-formed UTF-8, each byte of an ill-formed sequence replaced by a U+FFFD of its own,
 // the way the shaper draws it. SDL refuses a window title that is not UTF-8, and a file name is
 // bytes; well-formed text comes back unchanged.

@@ -37,25 +37,32 @@ trap e2e_cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; [ -f "$E2E_TMP/app.log" ] && sed 's/^/  app: /' "$E2E_TMP/app.log" >&2; exit 1; }
 
-# start_app ARGS...: starts the program in the background and waits for its window.
+# launch LOG ARGS...: starts the program in the background, its output going to LOG, and waits
+# for the window of its own pid; sets LAUNCHED_PID and LAUNCHED_WINDOW.
+launch() {
+    local log=$1; shift
+    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$log" 2>&1 &
+    LAUNCHED_PID=$!
+    LAUNCHED_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$LAUNCHED_PID" --class quillum \
+        | head -n1) || fail "no window appeared"
+}
+
+# start_app ARGS...: starts the program and waits for its window.
 start_app() {
-    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$E2E_TMP/app.log" 2>&1 &
-    APP_PID=$!
-    APP_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --class quillum | head -n1) \
-        || fail "no window appeared"
+    launch "$E2E_TMP/app.log" "$@"
+    APP_PID=$LAUNCHED_PID
+    APP_WINDOW=$LAUNCHED_WINDOW
     xdotool windowactivate --sync "$APP_WINDOW" 2>/dev/null || xdotool windowfocus --sync "$APP_WINDOW" || true
     sleep 0.3
 }
 
-# start_other_app LOG ARGS...: starts a second program beside the first, its output going to LOG,
-# and waits for its own window. Its pid is OTHER_PID and its window OTHER_WINDOW.
+# start_other_app LOG ARGS...: starts a second program beside the first, its output going to LOG.
+# Its pid is OTHER_PID and its window OTHER_WINDOW.
 start_other_app() {
-    local log=$1; shift
-    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$log" 2>&1 &
-    OTHER_PID=$!
+    launch "$@"
+    OTHER_PID=$LAUNCHED_PID
     OTHER_PIDS+=("$OTHER_PID")
-    OTHER_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$OTHER_PID" --class quillum \
-        | head -n1) || fail "no window of the second program appeared"
+    OTHER_WINDOW=$LAUNCHED_WINDOW
     sleep 0.3
 }
 
