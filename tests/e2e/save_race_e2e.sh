@@ -5,7 +5,7 @@
 # the second program saves normally.
 source "$QUILLUM_E2E_LIB"
 
-[ -f "${SLOW_FSYNC:-}" ] || fail "the slow fsync library was not built"
+[ -f "${SLOW_IO:-}" ] || fail "the slow I/O library was not built"
 work="$E2E_TMP/work"
 mkdir -p "$work"
 printf '# Shared notes\n' > "$work/f.md"
@@ -13,7 +13,7 @@ cd "$work"
 gate="$E2E_TMP/sync-gate"
 touch "$gate"
 # The preloaded library comes before AddressSanitizer's runtime, which by default refuses that.
-APP_ENV=(LD_PRELOAD="$SLOW_FSYNC" SLOW_FSYNC_GATE="$gate" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
+APP_ENV=(LD_PRELOAD="$SLOW_IO" SLOW_FSYNC_GATE="$gate" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
 
 start_app f.md
 keys ctrl+e
@@ -32,7 +32,7 @@ wait_window_title "$OTHER_WINDOW" "Velmo - f.md *  [editor]"
 xdotool windowfocus --sync "$APP_WINDOW"
 xdotool key --window "$APP_WINDOW" --clearmodifiers ctrl+s
 sleep 1
-grep -q "slow_fsync: sync begins" "$E2E_TMP/app.log" || fail "the first save is not syncing"
+grep -q "slow_io: sync begins" "$E2E_TMP/app.log" || fail "the first save is not syncing"
 xdotool windowfocus --sync "$OTHER_WINDOW"
 xdotool key --window "$OTHER_WINDOW" --clearmodifiers ctrl+s
 start=$(date +%s%N)
