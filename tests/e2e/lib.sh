@@ -24,6 +24,8 @@ APP_PID=""
 APP_WINDOW=""
 # Settings (VAR=VALUE ...) for the program alone, not for the tools that drive and check it.
 APP_ENV=()
+# A command the program is started through, which execs it (setpriv, to run it as another user).
+APP_AS=()
 OWNER_PIDS=()
 OTHER_PIDS=()
 
@@ -41,10 +43,47 @@ fail() { echo "FAIL: $*" >&2; [ -f "$E2E_TMP/app.log" ] && sed 's/^/  app: /' "$
 # for the window of its own pid; sets LAUNCHED_PID and LAUNCHED_WINDOW.
 launch() {
     local log=$1; shift
-    env "${APP_ENV[@]}" "$QUILLUM" "$@" >"$log" 2>&1 &
+    env "${APP_ENV[@]}" "${APP_AS[@]}" "$QUILLUM" "$@" >"$log" 2>&1 &
     LAUNCHED_PID=$!
     LAUNCHED_WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --all --pid "$LAUNCHED_PID" --class quillum \
         | head -n1) || fail "no window appeared"
+}
+
+# as_user UID:GID[:GROUP] [PATH...]: the programs started next run as the user UID with the group
+# GID and the supplementary group GROUP (none without it), each user with a home, XDG folders and
+# a copy of the display's cookie of its own: sets APP_AS and APP_ENV. Skips the test when that
+# user cannot read the program, its fonts, the leak suppressions or a PATH given. Libraries the
+# program links from a folder the user cannot enter (the dependencies built under root's home)
+# are copied to one it can. Needs root.
+as_user() {
+    local uid gid group
+    IFS=: read -r uid gid group <<<"$1"
+    shift
+    APP_AS=(setpriv --reuid="$uid" --regid="$gid")
+    if [ -n "$group" ]; then APP_AS+=(--groups="$group"); else APP_AS+=(--clear-groups); fi
+    local needed=("$QUILLUM" "$(dirname "$QUILLUM")/assets/fonts" "$@") options option path lib
+    IFS=: read -ra options <<<"${LSAN_OPTIONS:-}"
+    for option in "${options[@]}"; do
+        [ "${option%%=*}" = suppressions ] && needed+=("${option#*=}")
+    done
+    chmod 711 "$E2E_TMP"
+    for path in "${needed[@]}"; do
+        if ! "${APP_AS[@]}" test -r "$path"; then
+            echo "SKIP: the user $uid cannot read $path"
+            exit 77
+        fi
+    done
+    local home="$E2E_TMP/user-$uid" libs="$E2E_TMP/user-libs"
+    mkdir -p "$home" "$libs"
+    while read -r lib; do
+        "${APP_AS[@]}" test -r "$lib" || cp -L "$lib" "$libs/"
+    done < <(ldd "$QUILLUM" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p')
+    chmod -R a+rX "$libs"
+    if [ -n "${XAUTHORITY:-}" ]; then cp "$XAUTHORITY" "$home/xauth"; fi
+    chown -R "$uid:$gid" "$home"
+    APP_ENV=(LD_LIBRARY_PATH="$libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" HOME="$home"
+        XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
+        LOCALAPPDATA="$home/localappdata" XAUTHORITY="$home/xauth")
 }
 
 # start_app ARGS...: starts the program and waits for its window.

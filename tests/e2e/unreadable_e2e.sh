@@ -4,45 +4,13 @@
 # other than root, so as root the program runs as nobody.
 source "$QUILLUM_E2E_LIB"
 
-SKIP=77
 work="$E2E_TMP/work"
 mkdir -p "$work"
 printf '# Other\n' > "$work/o.md"
 printf '# Velmo notes\n' > "$work/v.md"
 if [ "$(id -u)" -eq 0 ]; then
-    # nobody gets a folder, a home and the display's cookie of its own.
-    chmod 711 "$E2E_TMP"
-    mkdir -p "$E2E_TMP/nobody"
-    [ -n "${XAUTHORITY:-}" ] && cp "$XAUTHORITY" "$E2E_TMP/nobody/xauth"
-    chown -R nobody:nogroup "$work" "$E2E_TMP/nobody"
-    # The program, its fonts and the leak suppressions must be readable by nobody.
-    needed=("$QUILLUM" "$(dirname "$QUILLUM")/assets/fonts")
-    IFS=: read -ra options <<<"${LSAN_OPTIONS:-}"
-    for option in "${options[@]}"; do
-        [ "${option%%=*}" = suppressions ] && needed+=("${option#*=}")
-    done
-    for path in "${needed[@]}"; do
-        if ! setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$path"; then
-            echo "SKIP: the user nobody cannot read $path"
-            exit $SKIP
-        fi
-    done
-    # Libraries it links from a folder nobody cannot enter (the dependencies built under root's
-    # home) are copied to one it can.
-    mkdir -p "$E2E_TMP/nobody/lib"
-    while read -r lib; do
-        setpriv --reuid=nobody --regid=nogroup --clear-groups test -r "$lib" || cp -L "$lib" "$E2E_TMP/nobody/lib/"
-    done < <(ldd "$QUILLUM" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p')
-    chmod -R a+rX "$E2E_TMP/nobody/lib"
-    cat > "$E2E_TMP/nobody/quillum" <<WRAPPER
-#!/bin/sh
-export LD_LIBRARY_PATH="$E2E_TMP/nobody/lib\${LD_LIBRARY_PATH:+:\$LD_LIBRARY_PATH}"
-export HOME="$E2E_TMP/nobody" XDG_CACHE_HOME="$E2E_TMP/nobody/.cache" XDG_DATA_HOME="$E2E_TMP/nobody/.local/share"
-export XDG_CONFIG_HOME="$E2E_TMP/nobody/.config" XAUTHORITY="$E2E_TMP/nobody/xauth"
-exec setpriv --reuid=nobody --regid=nogroup --clear-groups "$QUILLUM" "\$@"
-WRAPPER
-    chmod 755 "$E2E_TMP/nobody/quillum"
-    QUILLUM="$E2E_TMP/nobody/quillum"
+    chown -R nobody:nogroup "$work"
+    as_user 65534:65534
 fi
 
 cd "$work"
