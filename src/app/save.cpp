@@ -8,15 +8,20 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <fstream>
 #else
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/xattr.h>
+#endif
 #endif
 
 namespace fs = std::filesystem;
@@ -59,6 +64,20 @@ bool resolveLinks(const std::string& path, fs::path& target, std::string& error)
         }
         target = link.is_absolute() ? link : target.parent_path() / link;
     }
+}
+
+// The temporary beside `target`: its name followed by the suffix, or a shorter name where that
+// would be longer than the folder allows.
+std::string temporaryPathOf(const fs::path& target) {
+    std::size_t nameMax = usualNameMax;
+#ifndef _WIN32
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit > 0) nameMax = static_cast<std::size_t>(limit);
+#endif
+    const std::string whole = fromPath(target);
+    const std::string name = fromPath(target.filename());
+    return whole.substr(0, whole.size() - name.size()) + temporaryName(name, nameMax);
 }
 
 #ifndef _WIN32
@@ -113,12 +132,22 @@ Lock lockWithoutWaiting(int fd) {
     return Lock::Taken;
 }
 
-enum class Found { Removed, Held, Unusable };
+// What stands at the temporary's path and cannot be taken over: the message says how to clear it.
+std::string inTheWay(const std::string& temporary) {
+    return temporary + " was left by another save or program; it can be removed if no other save of this file is running";
+}
+
+enum class Found { Removed, Held, InTheWay };
 
 // What stood at the temporary's path. Only a regular file that no save holds is removed: one left
-// by a killed save. Anything else (a link, a folder, a file this user cannot open or remove, one
-// whose lock cannot be tried) is never written through and never removed.
+// by a killed save. Anything else (a link, a folder, a FIFO, a file this user cannot open or
+// remove, one whose lock cannot be tried) is never opened for writing or written through, and
+// never removed.
 Found removeLeftover(const std::string& temporary) {
+    // Looked at before it is opened: opening a FIFO or a device does something of its own.
+    struct stat standing {};
+    if (::lstat(temporary.c_str(), &standing) != 0) return errno == ENOENT ? Found::Removed : Found::InTheWay;
+    if (!S_ISREG(standing.st_mode)) return Found::InTheWay;
     int fd = -1;
     // Where locks are kept as locks of byte ranges (NFS), only a descriptor open for writing takes
     // one; a read-only leftover is still opened for reading.
@@ -126,18 +155,18 @@ Found removeLeftover(const std::string& temporary) {
         fd = ::open(temporary.c_str(), access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0 || errno != EACCES) break;
     }
-    if (fd < 0) return errno == ENOENT ? Found::Removed : Found::Unusable;
+    if (fd < 0) return errno == ENOENT ? Found::Removed : Found::InTheWay;
     const Descriptor found(fd);
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return Found::Unusable;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return Found::InTheWay;
     switch (lockWithoutWaiting(fd)) {
     case Lock::Held: return Found::Held;
-    case Lock::Unknown: return Found::Unusable;
+    case Lock::Unknown: return Found::InTheWay;
     case Lock::Taken: break;
     }
     // Removed while locked, and only while it is still the file at the path, so a save that has
     // just created a new temporary there keeps it.
-    if (standsAt(fd, temporary) && ::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Found::Unusable;
+    if (standsAt(fd, temporary) && ::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Found::InTheWay;
     return Found::Removed;
 }
 
@@ -161,7 +190,7 @@ int claimTemporary(const std::string& temporary, mode_t mode, std::string& error
         switch (removeLeftover(temporary)) {
         case Found::Removed: break;
         case Found::Held: return refuse(saveUnderWay);
-        case Found::Unusable: return refuse("cannot create " + temporary);
+        case Found::InTheWay: return refuse(inTheWay(temporary));
         }
     }
     return refuse(saveUnderWay);
@@ -185,6 +214,55 @@ mode_t carryOwner(int fd, const struct stat& target) {
     if (otherGroup) mode &= ~S_ISGID;
     return mode;
 }
+
+#ifdef __linux__
+
+constexpr const char* accessAcl = "system.posix_acl_access";
+
+// Reads a list or a value of extended attributes through `read(buffer, size)`, which returns the
+// length or -1: asked for its size first, and again should it grow meanwhile.
+template <typename Read>
+bool readSized(std::vector<char>& out, Read read) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        out.resize(static_cast<size_t>(size));
+        const ssize_t got = read(out.data(), out.size());
+        if (got >= 0) {
+            out.resize(static_cast<size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+    return false;
+}
+
+// The target's extended attributes, its ACL among them, go to the temporary. One the system will
+// not read or set (a namespace this user may not touch, a file system without them) is left out,
+// and the save goes on.
+void carryAttributes(const fs::path& target, int fd) {
+    std::vector<char> names, value;
+    if (!readSized(names, [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); }))
+        return;
+    bool acl = false;
+    for (size_t at = 0; at < names.size();) {
+        const char* name = names.data() + at;
+        const void* end = std::memchr(name, '\0', names.size() - at);
+        if (!end) break;
+        at = static_cast<size_t>(static_cast<const char*>(end) - names.data()) + 1;
+        if (std::strcmp(name, accessAcl) == 0) acl = true;
+        if (readSized(value, [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); }))
+            ::fsetxattr(fd, name, value.data(), value.size(), 0);
+    }
+    // An ACL the new file took from its folder's default is not the target's.
+    if (!acl) ::fremovexattr(fd, accessAcl);
+}
+
+#else
+
+void carryAttributes(const fs::path&, int) {}
+
+#endif
 
 // Writes every byte, going on after short writes and interrupted calls.
 bool writeAll(int fd, const std::string& text) {
@@ -216,8 +294,8 @@ void syncFolder(const fs::path& target) {
 // holds it until the caller has renamed or removed it.
 bool writeTemporary(const fs::path& target, const std::string& temporary, const std::string& text,
                     TemporaryLock& lock, std::string& error) {
-    // An existing target's text stays private until the temporary carries its permissions; a
-    // new file gets the usual permissions of a newly created one (the umask applies).
+    // A temporary for an existing target starts private, until it carries the target's owner and
+    // permissions; a new file gets the usual permissions of a newly created one (the umask applies).
     struct stat current {};
     const bool targetExists = ::stat(target.c_str(), &current) == 0;
     const int fd = claimTemporary(temporary, targetExists ? 0600 : 0666, error);
@@ -229,9 +307,18 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
         error = message;
         return false;
     };
+    // Before any text, the temporary becomes what the saved file will be: whoever may save the
+    // file may then take it over should this save be killed, and nobody reads the text whom the
+    // saved file would not let read it. The owner first: changing it clears set-id bits.
+    mode_t mode = 0;
+    if (targetExists) {
+        mode = carryOwner(fd, current);
+        carryAttributes(target, fd);
+        if (::fchmod(fd, mode & ~(S_ISUID | S_ISGID)) != 0) return fail(systemMessage(errno));
+    }
     if (!writeAll(fd, text)) return fail(writeFailed);
-    // The owner before the mode: changing it can clear set-id bits that the mode then restores.
-    if (targetExists && ::fchmod(fd, carryOwner(fd, current)) != 0) return fail(systemMessage(errno));
+    // Writing clears set-id bits, so they go on last.
+    if ((mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(fd, mode) != 0) return fail(systemMessage(errno));
     // On stable storage before the rename, so a crash cannot leave an empty file in the target's
     // place. A file system that cannot sync (EINVAL) keeps what the close makes of it.
     if (::fsync(fd) != 0 && errno != EINVAL) return fail(writeFailed);
@@ -299,7 +386,7 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
 bool writeAtomic(const std::string& path, const std::string& text, std::string& error) {
     fs::path target;
     if (!resolveLinks(path, target, error)) return false;
-    const std::string temporary = fromPath(target) + saveTemporarySuffix;
+    const std::string temporary = temporaryPathOf(target);
     // Released when the save ends, after the rename or the removal of the temporary.
     TemporaryLock lock;
     if (!writeTemporary(target, temporary, text, lock, error)) return false;

@@ -2,10 +2,9 @@
 // target by a rename only once it is completely written, so a failed save leaves the file alone.
 #pragma once
 
-#include <string>
+#include "temporary_name.h"
 
-// The suffix of the temporary file, appended to the target's name.
-inline constexpr const char* saveTemporarySuffix = ".scrivo-save.part";
+#include <string>
 
 // Writes `text` to the file at `path` (following symbolic links to the file they name). True when
 // the file now holds exactly the text; otherwise false with a one-line reason in `error`, and the

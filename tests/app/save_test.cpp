@@ -8,21 +8,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstring>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -31,6 +38,22 @@ namespace {
 constexpr uid_t nobody = 65534;
 
 fs::perms permissionsOf(const fs::path& path) { return fs::status(path).permissions(); }
+
+// The error of a save that finds at its temporary's path what it may not take over.
+std::string leftThere(const std::string& temporary) {
+    return temporary + " was left by another save or program; it can be removed if no other save of this file is running";
+}
+
+// Who a child process runs as.
+struct User {
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+
+    bool become() const {
+        return setgroups(groups.size(), groups.data()) == 0 && setgid(gid) == 0 && setuid(uid) == 0;
+    }
+};
 
 // Runs `body` in a child process (dropped to the user nobody when `unprivileged`) and returns
 // its exit code; the body returns 0 when all its checks held.
@@ -50,7 +73,7 @@ protected:
     void SetUp() override { ASSERT_FALSE(root.empty()); }
 
     static std::string temporaryOf(const fs::path& target) {
-        return target.string() + saveTemporarySuffix;
+        return (target.parent_path() / temporaryName(target.filename().string())).string();
     }
 
     // Adds a tab for `target`, named `name`, without reading the file.
@@ -301,7 +324,7 @@ TEST_F(SaveTest, AUserKeepsAGroupTheyBelongTo) {
 }
 
 // A leftover this user can neither open nor remove belongs to someone else, who may be saving:
-// the save fails as one that cannot create its temporary, and touches nothing.
+// the save fails, saying what is in the way, and touches nothing.
 TEST_F(SaveTest, ALeftoverThisUserCannotTakeOverIsLeftAlone) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to leave a file another user cannot take over";
     fs::permissions(root, fs::perms(0755));
@@ -326,7 +349,7 @@ TEST_F(SaveTest, ALeftoverThisUserCannotTakeOverIsLeftAlone) {
             [&] {
                 std::string error;
                 if (writeAtomic(target.string(), "new", error)) return 11;
-                return error == "cannot create " + temporaryOf(target) ? 0 : 12;
+                return error == leftThere(temporaryOf(target)) ? 0 : 12;
             },
             true);
         EXPECT_EQ(code, 0) << c.name;
@@ -336,27 +359,245 @@ TEST_F(SaveTest, ALeftoverThisUserCannotTakeOverIsLeftAlone) {
     }
 }
 
-TEST_F(SaveTest, NeverWritesThroughWhatStandsAtTheTemporaryPath) {
-    const fs::path target = root / "notes.md";
-    writeFile(target, "old");
-    // A folder in the temporary's place.
-    fs::create_directory(temporaryOf(target));
-    std::string error;
-    EXPECT_FALSE(writeAtomic(target.string(), "new", error));
-    EXPECT_EQ(error, "cannot create " + temporaryOf(target));
-    EXPECT_EQ(readFile(target), "old");
-    EXPECT_TRUE(fs::is_directory(temporaryOf(target)));
-    fs::remove(temporaryOf(target));
+namespace {
 
-    // A planted link in the temporary's place must not redirect the write.
+int stalledSaveReady = -1;
+
+// A save stopped for good part way through its text: writing past the file size limit raises
+// SIGXFSZ, whose handler says so on `stalledSaveReady` and waits to be killed.
+extern "C" void stallTheSave(int) {
+    const char ready = 1;
+    if (::write(stalledSaveReady, &ready, 1) != 1) _exit(30);
+    for (;;) ::pause();
+}
+
+} // namespace
+
+// A save of another user's file, killed while it writes, leaves a temporary that already has the
+// file's owner, group and permissions (set-id bits aside, which writing clears): the file's owner,
+// or a member of its group, may then take it over. While the save is still alive, theirs fails at
+// once as one under way.
+TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to save as several users";
+    constexpr gid_t team = 1234;
+    constexpr uid_t daemonUser = 1;
+    struct Case {
+        const char* name;
+        uid_t folderUid;
+        gid_t folderGid;
+        mode_t folderMode;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        User first, second;
+        uid_t temporaryUid;
+        gid_t temporaryGid;
+        mode_t temporaryMode; // while the first save writes
+    };
+    const Case cases[] = {
+        {"a user's file saved by root", nobody, nobody, 0755, nobody, nobody, 0644, {0, 0, {}},
+         {nobody, nobody, {}}, nobody, nobody, 0644},
+        {"a user's private set-id file saved by root", nobody, nobody, 0755, nobody, nobody, 06700, {0, 0, {}},
+         {nobody, nobody, {}}, nobody, nobody, 0700},
+        {"a file in a folder of a group both savers belong to", 0, team, 02775, nobody, team, 0664,
+         {daemonUser, daemonUser, {team}}, {nobody, nobody, {team}}, daemonUser, team, 0664},
+    };
+    fs::permissions(root, fs::perms(0755));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / c.name;
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), c.folderUid, c.folderGid), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const fs::path target = folder / "notes.md";
+        const std::string temporary = temporaryOf(target);
+        writeFile(target, "old");
+        ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = fork();
+        if (first == 0) {
+            ::close(ready[0]);
+            stalledSaveReady = ready[1];
+            struct sigaction stall {};
+            stall.sa_handler = stallTheSave;
+            const rlimit limit{4096, 4096};
+            if (!c.first.become() || sigaction(SIGXFSZ, &stall, nullptr) != 0 || setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(10);
+            std::string error;
+            writeAtomic(target.string(), "first\n" + std::string(64 * 1024, 'f'), error);
+            _exit(11);
+        }
+        ::close(ready[1]);
+        pollfd stalled{ready[0], POLLIN, 0};
+        ASSERT_EQ(::poll(&stalled, 1, 10000), 1) << "the first save did not stall";
+        ::close(ready[0]);
+
+        struct stat written {};
+        ASSERT_EQ(::stat(temporary.c_str(), &written), 0);
+        EXPECT_EQ(written.st_uid, c.temporaryUid);
+        EXPECT_EQ(written.st_gid, c.temporaryGid);
+        EXPECT_EQ(written.st_mode & 07777, c.temporaryMode);
+        EXPECT_EQ(written.st_size, 4096);
+
+        const auto secondSaves = [&](const std::string& expectedError) {
+            return inChild([&] {
+                if (!c.second.become()) return 20;
+                std::string error;
+                const bool saved = writeAtomic(target.string(), "second", error);
+                if (saved != expectedError.empty()) return 21;
+                return error == expectedError ? 0 : 22;
+            });
+        };
+        EXPECT_EQ(secondSaves("another save of this file is under way"), 0);
+        EXPECT_EQ(readFile(target), "old");
+
+        ::kill(first, SIGKILL);
+        int status = 0;
+        ::waitpid(first, &status, 0);
+        ASSERT_TRUE(fs::exists(temporary)) << "nothing was left to take over";
+        EXPECT_EQ(secondSaves(""), 0);
+        EXPECT_EQ(readFile(target), "second");
+        struct stat saved {};
+        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
+        EXPECT_EQ(saved.st_uid, c.uid);
+        EXPECT_EQ(saved.st_gid, c.gid);
+        EXPECT_EQ(saved.st_mode & 07777, c.mode);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+// A name too long for the suffix to fit saves through a shorter temporary, the same one each
+// time, so a leftover under it is taken over like any other.
+TEST_F(SaveTest, LongNamesSave) {
+    const std::string kan = "\xe6\xbc\xa2"; // a CJK character, 3 bytes
+    const auto repeat = [](const std::string& piece, std::size_t times) {
+        std::string out;
+        for (std::size_t k = 0; k < times; ++k) out += piece;
+        return out;
+    };
+    const std::string names[] = {
+        repeat("a", 235) + ".md",   repeat("a", 236) + ".md",     repeat("a", 247) + ".md",
+        repeat("a", 252) + ".md",   repeat(kan, 78) + "a.md",     repeat(kan, 78) + "ab.md",
+        repeat(kan, 80) + ".md",    repeat(kan, 84) + ".md",
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(std::to_string(name.size()) + " bytes");
+        const fs::path folder = root / std::to_string(&name - names);
+        fs::create_directory(folder);
+        const fs::path target = folder / name;
+        writeFile(target, "old");
+        for (const char* text : {"once", "twice"}) {
+            std::string error;
+            ASSERT_TRUE(writeAtomic(target.string(), text, error)) << error;
+            EXPECT_EQ(readFile(target), text);
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        }
+        writeFile(temporaryOf(target), "left by a killed save");
+        std::string error;
+        ASSERT_TRUE(writeAtomic(target.string(), "after a killed save", error)) << error;
+        EXPECT_EQ(readFile(target), "after a killed save");
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+}
+
+namespace {
+
+// An access ACL as the kernel stores it: a version, then (tag, permissions, id) entries in order.
+std::string aclOf(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string acl;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) acl += static_cast<char>((value >> (8 * k)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return acl;
+}
+
+constexpr std::uint32_t userObj = 0x01, namedUser = 0x02, groupObj = 0x04, mask = 0x10, other = 0x20;
+constexpr std::uint32_t noId = 0xffffffff;
+constexpr const char* accessAcl = "system.posix_acl_access";
+constexpr const char* defaultAcl = "system.posix_acl_default";
+
+// An extended attribute of `path`, or nothing when it has none.
+std::string attributeOf(const fs::path& path, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string() : std::string(value, static_cast<size_t>(size));
+}
+
+} // namespace
+
+// A file shared through an ACL keeps it, and its other extended attributes, and its mode; a file
+// without one does not take one from its folder's default.
+TEST_F(SaveTest, KeepsTheAclAndExtendedAttributes) {
+    // 0640, and nobody may read and write: the mode shows the mask in place of the group's bits.
+    const std::string shared = aclOf({{userObj, 6, noId}, {namedUser, 6, nobody}, {groupObj, 4, noId},
+                                      {mask, 6, noId}, {other, 0, noId}});
+    const fs::path target = root / "shared.md";
+    writeFile(target, "old");
+    if (::setxattr(target.c_str(), "user.note", "draft", 5, 0) != 0 ||
+        ::setxattr(target.c_str(), accessAcl, shared.data(), shared.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no ACL or user attribute: " << std::strerror(errno);
+    std::string error;
+    ASSERT_TRUE(writeAtomic(target.string(), "new", error)) << error;
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(attributeOf(target, accessAcl), shared);
+    EXPECT_EQ(attributeOf(target, "user.note"), "draft");
+    EXPECT_EQ(permissionsOf(target), fs::perms(0660));
+
+    const fs::path folder = root / "defaults";
+    fs::create_directory(folder);
+    const fs::path plain = folder / "plain.md";
+    writeFile(plain, "old");
+    fs::permissions(plain, fs::perms(0640));
+    ASSERT_EQ(::setxattr(folder.c_str(), defaultAcl, shared.data(), shared.size(), 0), 0);
+    ASSERT_TRUE(writeAtomic(plain.string(), "new", error)) << error;
+    EXPECT_EQ(attributeOf(plain, accessAcl), "");
+    EXPECT_EQ(permissionsOf(plain), fs::perms(0640));
+}
+
+// What stands at the temporary's path and is not a regular file is never opened, written through
+// or removed: the save fails, saying what is in the way. A program reading a FIFO there never sees
+// a writer come and go.
+TEST_F(SaveTest, NeverOpensWhatStandsAtTheTemporaryPath) {
+    const fs::path target = root / "notes.md";
     const fs::path victim = root / "victim";
-    writeFile(victim, "precious");
-    fs::create_symlink(victim, temporaryOf(target));
-    error.clear();
-    EXPECT_FALSE(writeAtomic(target.string(), "new", error));
-    EXPECT_EQ(error, "cannot create " + temporaryOf(target));
-    EXPECT_EQ(readFile(victim), "precious");
-    EXPECT_EQ(readFile(target), "old");
+    const std::string temporary = temporaryOf(target);
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a folder", [&] { fs::create_directory(temporary); }},
+        {"a link", [&] { fs::create_symlink(victim, temporary); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0666), 0); }},
+    };
+    for (const Case& c : cases) {
+        writeFile(target, "old");
+        writeFile(victim, "precious");
+        c.plant();
+        // A reader that has seen no writer yet: poll reports a hang-up once one came and went.
+        const int reader = ::open(temporary.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        std::string error;
+        EXPECT_FALSE(writeAtomic(target.string(), "new", error)) << c.what;
+        EXPECT_EQ(error, leftThere(temporary)) << c.what;
+        EXPECT_EQ(readFile(target), "old") << c.what;
+        EXPECT_EQ(readFile(victim), "precious") << c.what;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(temporary))) << c.what;
+        if (fs::is_fifo(fs::symlink_status(temporary))) {
+            pollfd hangUp{reader, POLLIN, 0};
+            EXPECT_EQ(::poll(&hangUp, 1, 0), 0) << c.what << ": a writer opened the FIFO";
+        }
+        if (reader >= 0) ::close(reader);
+        fs::remove(temporary);
+    }
 }
 
 TEST_F(SaveTest, RenameFailureRemovesTheTemporary) {
