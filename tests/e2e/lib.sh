@@ -49,39 +49,48 @@ launch() {
         | head -n1) || fail "no window appeared"
 }
 
-# as_user UID:GID[:GROUP] [PATH...]: the programs started next run as the user UID with the group
+# as_user UID:GID[:GROUP] [VAR...]: the programs started next run as the user UID with the group
 # GID and the supplementary group GROUP (none without it), each user with a home, XDG folders and
-# a copy of the display's cookie of its own: sets APP_AS and APP_ENV. Skips the test when that
-# user cannot read the program, its fonts, the leak suppressions or a PATH given. Libraries the
-# program links from a folder the user cannot enter (the dependencies built under root's home)
-# are copied to one it can. Needs root.
+# a copy of the display's cookie of its own: sets APP_AS and APP_ENV. What that user cannot read
+# where it lies (a clone or dependencies under root's home) is copied where it can: the program
+# with its assets, the leak suppressions, the libraries the program links, and the file named by
+# each variable VAR, which then names the copy. Needs root.
 as_user() {
     local uid gid group
     IFS=: read -r uid gid group <<<"$1"
     shift
     APP_AS=(setpriv --reuid="$uid" --regid="$gid")
     if [ -n "$group" ]; then APP_AS+=(--groups="$group"); else APP_AS+=(--clear-groups); fi
-    local needed=("$QUILLUM" "$(dirname "$QUILLUM")/assets/fonts" "$@") options option path lib
-    IFS=: read -ra options <<<"${LSAN_OPTIONS:-}"
-    for option in "${options[@]}"; do
-        [ "${option%%=*}" = suppressions ] && needed+=("${option#*=}")
-    done
     chmod 711 "$E2E_TMP"
-    for path in "${needed[@]}"; do
-        if ! "${APP_AS[@]}" test -r "$path"; then
-            echo "SKIP: the user $uid cannot read $path"
-            exit 77
+    local copies="$E2E_TMP/copies" home="$E2E_TMP/user-$uid" lib var option options=()
+    mkdir -p "$copies/program" "$copies/lib" "$home"
+    if ! "${APP_AS[@]}" test -r "$QUILLUM" -a -r "$(dirname "$QUILLUM")/assets/fonts"; then
+        cp -r "$QUILLUM" "$(dirname "$QUILLUM")/assets" "$copies/program/"
+        QUILLUM="$copies/program/$(basename "$QUILLUM")"
+    fi
+    IFS=: read -ra options <<<"${LSAN_OPTIONS:-}"
+    LSAN_OPTIONS=""
+    for option in "${options[@]}"; do
+        if [ "${option%%=*}" = suppressions ] && ! "${APP_AS[@]}" test -r "${option#*=}"; then
+            cp "${option#*=}" "$copies/"
+            option="suppressions=$copies/$(basename "${option#*=}")"
+        fi
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}$option"
+    done
+    export LSAN_OPTIONS
+    for var in "$@"; do
+        if ! "${APP_AS[@]}" test -r "${!var}"; then
+            cp "${!var}" "$copies/"
+            printf -v "$var" '%s' "$copies/$(basename "${!var}")"
         fi
     done
-    local home="$E2E_TMP/user-$uid" libs="$E2E_TMP/user-libs"
-    mkdir -p "$home" "$libs"
     while read -r lib; do
-        "${APP_AS[@]}" test -r "$lib" || cp -L "$lib" "$libs/"
+        "${APP_AS[@]}" test -r "$lib" || cp -L "$lib" "$copies/lib/"
     done < <(ldd "$QUILLUM" | sed -n 's/.*=> \(\/[^ ]*\) .*/\1/p')
-    chmod -R a+rX "$libs"
+    chmod -R a+rX "$copies"
     if [ -n "${XAUTHORITY:-}" ]; then cp "$XAUTHORITY" "$home/xauth"; fi
     chown -R "$uid:$gid" "$home"
-    APP_ENV=(LD_LIBRARY_PATH="$libs${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" HOME="$home"
+    APP_ENV=(LD_LIBRARY_PATH="$copies/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" HOME="$home"
         XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config"
         LOCALAPPDATA="$home/localappdata" XAUTHORITY="$home/xauth")
 }

@@ -52,7 +52,7 @@ killed_save_then_other() {
     touch "$gate"
     APP_AS=()
     APP_ENV=()
-    if [ "$2" != 0:0 ]; then as_user "$2" "$SLOW_IO"; fi
+    if [ "$2" != 0:0 ]; then as_user "$2" SLOW_IO; fi
     # The preloaded library comes before AddressSanitizer's runtime, which by default refuses that.
     APP_ENV+=(LD_PRELOAD="$SLOW_IO" SLOW_WRITE_GATE="$gate" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
     local killed_log="$E2E_TMP/killed-$name.log"
