@@ -5,7 +5,8 @@
 #
 # SDL3 is built with the project's own patches (scripts/patches/sdl3-*.patch, each explaining
 # itself), also where the system has an SDL3: the released 3.2 series can crash in its X11
-# clipboard code. It is built with D-Bus, which its desktop file chooser (the portal) needs.
+# clipboard code, and keeps a stale X11 window title for some names. It is built with D-Bus,
+# which its desktop file chooser (the portal) needs.
 # QUILLUM_SYSTEM_SDL=1 uses the system's SDL3, SDL3_ttf and md4c instead, when it has all three.
 #
 # Prints the dependency prefix as its last line ("prefix: PATH").

@@ -5,6 +5,7 @@
 #include "recent_files.h"
 #include "text_measure.h"
 #include "utf8_step.h"
+#include "window_title.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void App::closeDocument(int32_t index) {
     if (documents.empty()) {
         activeIndex = -1;
         view.setBlocks({});
-        SDL_SetWindowTitle(window.get(), "Velmo");
+        setWindowTitle(window.get(), "Velmo");
         return;
     }
     const int32_t last = static_cast<int32_t>(documents.size()) - 1;

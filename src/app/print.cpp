@@ -91,5 +91,6 @@ void App::print() {
     // Edits still waiting for the preview's delay belong on the page: it shows the text as it is.
     if (previewDeadline != 0) refreshPreview();
     const Document& document = documents[static_cast<std::size_t>(activeIndex)];
-    printBlocks(document.blocks, view.theme, document.name);
+    // A file name is bytes; the page is UTF-8, titled as the window is.
+    printBlocks(document.blocks, view.theme, validUtf8(document.name));
 }

@@ -14,10 +14,16 @@ std::string windowTitle(const std::string* name, bool modified, bool editorMode,
     return title;
 }
 
+void setWindowTitle(SDL_Window* window, const std::string& title) {
+    if (!SDL_SetWindowTitle(window, title.c_str())) {
+        SDL_Log("Failed to set the window title \"%s\": %s", title.c_str(), SDL_GetError());
+    }
+}
+
 void App::updateTitle() {
     const bool active = activeIndex >= 0 && activeIndex < static_cast<int32_t>(documents.size());
     const Document* document = active ? &documents[activeIndex] : nullptr;
     const std::string title = windowTitle(document ? &document->name : nullptr,
                                           document && document->buffer.modified, mode == 1, newerVersion);
-    SDL_SetWindowTitle(window.get(), title.c_str());
+    setWindowTitle(window.get(), title);
 }

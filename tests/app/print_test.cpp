@@ -206,6 +206,34 @@ TEST_F(PrintTest, AppPrintsTheActiveDocumentOnly) {
     EXPECT_TRUE(messages.empty());
 }
 
+// The page is UTF-8 and titled as the window is: each ill-formed byte of a file name is a U+FFFD,
+// and a well-formed name, joiners included, comes through unchanged.
+TEST_F(PrintTest, AppTitlesThePageWithTheNameAsText) {
+    struct Case {
+        std::string name, title;
+    };
+    const Case cases[] = {
+        {"bad\xFF\xFE name.md", "bad\xEF\xBF\xBD\xEF\xBF\xBD name.md"},
+        {"cut\xE2\x80.md", "cut\xEF\xBF\xBD\xEF\xBF\xBD.md"},  // a sequence cut short
+        {"\xC0\xAF.md", "\xEF\xBF\xBD\xEF\xBF\xBD.md"},        // an overlong "/"
+        // A Persian name joined by U+200C, and a woman and a laptop joined by U+200D.
+        {"\xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8\xE2\x80\x8C\xD9\x87\xD8\xA7.md",
+         "\xDA\xA9\xD8\xAA\xD8\xA7\xD8\xA8\xE2\x80\x8C\xD9\x87\xD8\xA7.md"},
+        {"\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB notes.md", "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB notes.md"},
+    };
+    App app;
+    app.documents.emplace_back();
+    app.activeIndex = 0;
+    for (const Case& c : cases) {
+        app.documents[0].name = c.name;
+        app.print();
+        const std::string page = readFile(prefFolder() + "print.html");
+        EXPECT_EQ(page, exportHtml({}, app.view.theme, c.title, generator)) << c.title;
+        EXPECT_NE(page.find("<title>" + c.title + "</title>"), std::string::npos) << c.title;
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 // Ctrl+P pressed while the preview still waits for its delay after typing: the page holds what
 // was typed, and the shown preview catches up with it too.
 TEST_F(PrintTest, PrintRightAfterTypingShowsTheTypedText) {

@@ -1,5 +1,9 @@
 #include "window_title.h"
 
+#include "app.h"
+#include "log_capture.h"
+#include "sdl_session.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,6 +33,19 @@ TEST(WindowTitleTest, Table) {
     for (const Case& c : cases) {
         EXPECT_EQ(windowTitle(c.name, c.modified, c.editor, c.newer), c.expected);
     }
+}
+
+// A title that SDL refuses is logged with its reason, where the title is rebuilt and where the last
+// tab closes. Without a window SDL refuses every title.
+TEST(WindowTitleTest, RefusedTitleIsLogged) {
+    ensureSdl();
+    LogCapture log;
+    App app;
+    app.updateTitle();
+    app.documents.emplace_back();
+    app.closeDocument(0);
+    EXPECT_EQ(log.text(), "Failed to set the window title \"Velmo\": Invalid window\n"
+                          "Failed to set the window title \"Velmo\": Invalid window\n");
 }
 
 } // namespace
