@@ -5,6 +5,7 @@
 
 #include <SDL3/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -72,8 +73,9 @@ std::string temporaryPathOf(const fs::path& target) {
     std::size_t nameMax = usualNameMax;
 #ifndef _WIN32
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    // Never above the usual limit: FAT and exFAT report six bytes for each of their 255 characters.
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (limit > 0) nameMax = static_cast<std::size_t>(limit);
+    if (limit > 0) nameMax = std::min(nameMax, static_cast<std::size_t>(limit));
 #endif
     const std::string whole = fromPath(target);
     const std::string name = fromPath(target.filename());
@@ -218,6 +220,9 @@ mode_t carryOwner(int fd, const struct stat& target) {
 #ifdef __linux__
 
 constexpr const char* accessAcl = "system.posix_acl_access";
+// File capabilities go with any write to a file, as set-id bits go with a write by most savers;
+// a text file has no use for them, and they are not carried.
+constexpr const char* capabilities = "security.capability";
 
 // Reads a list or a value of extended attributes through `read(buffer, size)`, which returns the
 // length or -1: asked for its size first, and again should it grow meanwhile.
@@ -242,19 +247,22 @@ bool readSized(std::vector<char>& out, Read read) {
 // and the save goes on.
 void carryAttributes(const fs::path& target, int fd) {
     std::vector<char> names, value;
-    if (!readSized(names, [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); }))
-        return;
     bool acl = false;
+    if (!readSized(names, [&](char* buffer, size_t size) { return ::listxattr(target.c_str(), buffer, size); }))
+        names.clear();
     for (size_t at = 0; at < names.size();) {
         const char* name = names.data() + at;
         const void* end = std::memchr(name, '\0', names.size() - at);
         if (!end) break;
         at = static_cast<size_t>(static_cast<const char*>(end) - names.data()) + 1;
-        if (std::strcmp(name, accessAcl) == 0) acl = true;
-        if (readSized(value, [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); }))
-            ::fsetxattr(fd, name, value.data(), value.size(), 0);
+        if (std::strcmp(name, capabilities) == 0) continue;
+        const bool set =
+            readSized(value, [&](char* buffer, size_t size) { return ::getxattr(target.c_str(), name, buffer, size); }) &&
+            ::fsetxattr(fd, name, value.data(), value.size(), 0) == 0;
+        if (std::strcmp(name, accessAcl) == 0) acl = set;
     }
-    // An ACL the new file took from its folder's default is not the target's.
+    // An ACL the new file took from its folder's default is not the target's: without the
+    // target's own, the mode alone says who may read.
     if (!acl) ::fremovexattr(fd, accessAcl);
 }
 
@@ -330,6 +338,12 @@ bool writeTemporary(const fs::path& target, const std::string& temporary, const 
     if (::close(fd) != 0) {
         ::unlink(temporary.c_str());
         error = writeFailed;
+        return false;
+    }
+    // Removed meanwhile (by hand, say, or by a save that could not see it was this one's), its
+    // path may now name another save's temporary: that is never renamed or removed.
+    if (!standsAt(held, temporary)) {
+        error = temporary + " was removed or replaced during the save";
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -73,7 +75,9 @@ protected:
     void SetUp() override { ASSERT_FALSE(root.empty()); }
 
     static std::string temporaryOf(const fs::path& target) {
-        return (target.parent_path() / temporaryName(target.filename().string())).string();
+        const long limit = ::pathconf(target.parent_path().c_str(), _PC_NAME_MAX);
+        const std::size_t nameMax = limit > 0 ? std::min(usualNameMax, static_cast<std::size_t>(limit)) : usualNameMax;
+        return (target.parent_path() / temporaryName(target.filename().string(), nameMax)).string();
     }
 
     // Adds a tab for `target`, named `name`, without reading the file.
@@ -361,6 +365,37 @@ TEST_F(SaveTest, ALeftoverThisUserCannotTakeOverIsLeftAlone) {
 
 namespace {
 
+// An access ACL as the kernel stores it: a version, then (tag, permissions, id) entries in order.
+std::string aclOf(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string acl;
+    const auto put = [&](std::uint32_t value, int bytes) {
+        for (int k = 0; k < bytes; ++k) acl += static_cast<char>((value >> (8 * k)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return acl;
+}
+
+constexpr std::uint32_t userObj = 0x01, namedUser = 0x02, groupObj = 0x04, mask = 0x10, other = 0x20;
+constexpr std::uint32_t noId = 0xffffffff;
+constexpr const char* accessAcl = "system.posix_acl_access";
+constexpr const char* defaultAcl = "system.posix_acl_default";
+
+// An extended attribute of `path`, or nothing when it has none.
+std::string attributeOf(const fs::path& path, const char* name) {
+    char value[256];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    return size < 0 ? std::string() : std::string(value, static_cast<size_t>(size));
+}
+
+} // namespace
+
+namespace {
+
 int stalledSaveReady = -1;
 
 // A save stopped for good part way through its text: writing past the file size limit raises
@@ -393,7 +428,11 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         uid_t temporaryUid;
         gid_t temporaryGid;
         mode_t temporaryMode; // while the first save writes
+        std::string acl = {}, folderDefaultAcl = {};
     };
+    // daemon may read and write; the mode shows the mask in place of the group's bits.
+    const std::string daemonMayWrite = aclOf({{userObj, 6, noId}, {namedUser, 6, daemonUser}, {groupObj, 0, noId},
+                                              {mask, 6, noId}, {other, 0, noId}});
     const Case cases[] = {
         {"a user's file saved by root", nobody, nobody, 0755, nobody, nobody, 0644, {0, 0, {}},
          {nobody, nobody, {}}, nobody, nobody, 0644},
@@ -401,6 +440,10 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
          {nobody, nobody, {}}, nobody, nobody, 0700},
         {"a file in a folder of a group both savers belong to", 0, team, 02775, nobody, team, 0664,
          {daemonUser, daemonUser, {team}}, {nobody, nobody, {team}}, daemonUser, team, 0664},
+        {"a user's file shared through an ACL, saved by root", nobody, nobody, 0755, nobody, nobody, 0660, {0, 0, {}},
+         {nobody, nobody, {}}, nobody, nobody, 0660, daemonMayWrite},
+        {"a user's private file in a folder whose default ACL names another user", nobody, nobody, 0755, nobody,
+         nobody, 0600, {0, 0, {}}, {nobody, nobody, {}}, nobody, nobody, 0600, "", daemonMayWrite},
     };
     fs::permissions(root, fs::perms(0755));
     for (const Case& c : cases) {
@@ -414,6 +457,13 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         writeFile(target, "old");
         ASSERT_EQ(::chown(target.c_str(), c.uid, c.gid), 0);
         ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        const auto setAcl = [](const fs::path& path, const char* name, const std::string& acl) {
+            return acl.empty() || ::setxattr(path.c_str(), name, acl.data(), acl.size(), 0) == 0;
+        };
+        if (!setAcl(target, accessAcl, c.acl) || !setAcl(folder, defaultAcl, c.folderDefaultAcl)) {
+            std::cout << "skipped: this file system keeps no ACL\n";
+            continue;
+        }
 
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -440,6 +490,7 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         EXPECT_EQ(written.st_uid, c.temporaryUid);
         EXPECT_EQ(written.st_gid, c.temporaryGid);
         EXPECT_EQ(written.st_mode & 07777, c.temporaryMode);
+        EXPECT_EQ(attributeOf(temporary, accessAcl), c.acl);
         EXPECT_EQ(written.st_size, 4096);
 
         const auto secondSaves = [&](const std::string& expectedError) {
@@ -465,6 +516,7 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         EXPECT_EQ(saved.st_uid, c.uid);
         EXPECT_EQ(saved.st_gid, c.gid);
         EXPECT_EQ(saved.st_mode & 07777, c.mode);
+        EXPECT_EQ(attributeOf(target, accessAcl), c.acl);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
 }
@@ -502,37 +554,6 @@ TEST_F(SaveTest, LongNamesSave) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
 }
-
-namespace {
-
-// An access ACL as the kernel stores it: a version, then (tag, permissions, id) entries in order.
-std::string aclOf(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
-    std::string acl;
-    const auto put = [&](std::uint32_t value, int bytes) {
-        for (int k = 0; k < bytes; ++k) acl += static_cast<char>((value >> (8 * k)) & 0xff);
-    };
-    put(2, 4);
-    for (const auto& entry : entries) {
-        put(entry[0], 2);
-        put(entry[1], 2);
-        put(entry[2], 4);
-    }
-    return acl;
-}
-
-constexpr std::uint32_t userObj = 0x01, namedUser = 0x02, groupObj = 0x04, mask = 0x10, other = 0x20;
-constexpr std::uint32_t noId = 0xffffffff;
-constexpr const char* accessAcl = "system.posix_acl_access";
-constexpr const char* defaultAcl = "system.posix_acl_default";
-
-// An extended attribute of `path`, or nothing when it has none.
-std::string attributeOf(const fs::path& path, const char* name) {
-    char value[256];
-    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
-    return size < 0 ? std::string() : std::string(value, static_cast<size_t>(size));
-}
-
-} // namespace
 
 // A file shared through an ACL keeps it, and its other extended attributes, and its mode; a file
 // without one does not take one from its folder's default.

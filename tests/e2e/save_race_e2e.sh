@@ -65,6 +65,33 @@ wait_window_title "$OTHER_WINDOW" "Velmo - f.md  [editor]" 10
 [ "$(ls -A)" = "f.md" ] || fail "left in the folder: $(ls -A)"
 [ -z "$(save_failed_box)" ] || fail "the second save failed"
 
+# The first program's temporary is removed while its save syncs, and another file takes its name
+# (another save's, say): the save fails without renaming or removing that file.
+xdotool windowfocus --sync "$APP_WINDOW"
+type_text "third "
+wait_title "Velmo - f.md *  [editor]"
+touch "$gate"
+keys ctrl+s
+for _ in $(seq 50); do [ "$(grep -c "slow_io: sync begins" "$E2E_TMP/app.log")" -ge 2 ] && break; sleep 0.1; done
+[ "$(grep -c "slow_io: sync begins" "$E2E_TMP/app.log")" -ge 2 ] || fail "the third save is not syncing"
+rm f.md.scrivo-save.part
+printf 'another save' > f.md.scrivo-save.part
+rm "$gate"
+box=""
+for _ in $(seq 100); do box=$(save_failed_box); [ -n "$box" ] && break; sleep 0.1; done
+[ -n "$box" ] || fail "the save whose temporary was replaced showed no Save failed box"
+grep -qF "Could not write f.md: f.md.scrivo-save.part was removed or replaced during the save" "$E2E_TMP/app.log" \
+    || fail "no log line for the replaced temporary: $(cat "$E2E_TMP/app.log")"
+[ "$(cat f.md; printf x)" = "$(printf 'second # Shared notes\nx')" ] || fail "f.md: $(od -c f.md | head)"
+[ "$(cat f.md.scrivo-save.part)" = "another save" ] || fail "the other file at the temporary's name changed"
+xdotool key --window "$box" Return
+for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
+rm f.md.scrivo-save.part
+wait_title "Velmo - f.md *  [editor]"
+keys ctrl+s
+wait_title "Velmo - f.md  [editor]"
+[ "$(ls -A)" = "f.md" ] || fail "left in the folder: $(ls -A)"
+
 other_keys Escape
 wait_window_title "$OTHER_WINDOW" "Velmo - f.md"
 other_keys Escape
