@@ -485,13 +485,17 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         ASSERT_EQ(::poll(&stalled, 1, 10000), 1) << "the first save did not stall";
         ::close(ready[0]);
 
-        struct stat written {};
-        ASSERT_EQ(::stat(temporary.c_str(), &written), 0);
-        EXPECT_EQ(written.st_uid, c.temporaryUid);
-        EXPECT_EQ(written.st_gid, c.temporaryGid);
-        EXPECT_EQ(written.st_mode & 07777, c.temporaryMode);
-        EXPECT_EQ(attributeOf(temporary, accessAcl), c.acl);
-        EXPECT_EQ(written.st_size, 4096);
+        // What a file has besides its text.
+        const auto expectCarries = [&](const fs::path& path, uid_t uid, gid_t gid, mode_t mode) {
+            struct stat status {};
+            ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
+            EXPECT_EQ(status.st_uid, uid) << path;
+            EXPECT_EQ(status.st_gid, gid) << path;
+            EXPECT_EQ(status.st_mode & 07777, mode) << path;
+            EXPECT_EQ(attributeOf(path, accessAcl), c.acl) << path;
+        };
+        expectCarries(temporary, c.temporaryUid, c.temporaryGid, c.temporaryMode);
+        EXPECT_EQ(fs::file_size(temporary), 4096u);
 
         const auto secondSaves = [&](const std::string& expectedError) {
             return inChild([&] {
@@ -511,12 +515,7 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
         ASSERT_TRUE(fs::exists(temporary)) << "nothing was left to take over";
         EXPECT_EQ(secondSaves(""), 0);
         EXPECT_EQ(readFile(target), "second");
-        struct stat saved {};
-        ASSERT_EQ(::stat(target.c_str(), &saved), 0);
-        EXPECT_EQ(saved.st_uid, c.uid);
-        EXPECT_EQ(saved.st_gid, c.gid);
-        EXPECT_EQ(saved.st_mode & 07777, c.mode);
-        EXPECT_EQ(attributeOf(target, accessAcl), c.acl);
+        expectCarries(target, c.uid, c.gid, c.mode);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     }
 }
