@@ -1,5 +1,6 @@
 #include "save.h"
 #include "test_files.h"
+#include "test_text.h"
 
 #include "app.h"
 #include "log_capture.h"
@@ -524,15 +525,10 @@ TEST_F(SaveTest, ASaveKilledWhileWritingIsTakenOverByAnotherUser) {
 // time, so a leftover under it is taken over like any other.
 TEST_F(SaveTest, LongNamesSave) {
     const std::string kan = "\xe6\xbc\xa2"; // a CJK character, 3 bytes
-    const auto repeat = [](const std::string& piece, std::size_t times) {
-        std::string out;
-        for (std::size_t k = 0; k < times; ++k) out += piece;
-        return out;
-    };
     const std::string names[] = {
-        repeat("a", 235) + ".md",   repeat("a", 236) + ".md",     repeat("a", 247) + ".md",
-        repeat("a", 252) + ".md",   repeat(kan, 78) + "a.md",     repeat(kan, 78) + "ab.md",
-        repeat(kan, 80) + ".md",    repeat(kan, 84) + ".md",
+        repeated("a", 235) + ".md",   repeated("a", 236) + ".md",     repeated("a", 247) + ".md",
+        repeated("a", 252) + ".md",   repeated(kan, 78) + "a.md",     repeated(kan, 78) + "ab.md",
+        repeated(kan, 80) + ".md",    repeated(kan, 84) + ".md",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(std::to_string(name.size()) + " bytes");

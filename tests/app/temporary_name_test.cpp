@@ -1,5 +1,6 @@
 #include "temporary_name.h"
 
+#include "test_text.h"
 #include "utf8_step.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 #include <string>
 
 namespace {
-
-std::string repeat(const std::string& piece, std::size_t times) {
-    std::string out;
-    for (std::size_t k = 0; k < times; ++k) out += piece;
-    return out;
-}
 
 const std::string suffix = saveTemporarySuffix;
 
@@ -31,15 +26,15 @@ TEST(TemporaryNameTest, FitsTheFolderWhateverTheName) {
     };
     const Case cases[] = {
         {"short", "notes.md", 255, true},
-        {"238 ASCII bytes", repeat("a", 235) + ".md", 255, true},
-        {"239 ASCII bytes", repeat("a", 236) + ".md", 255, false},
-        {"255 ASCII bytes", repeat("a", 252) + ".md", 255, false},
-        {"238 bytes of CJK", repeat(kan, 78) + "a.md", 255, true},
-        {"239 bytes of CJK", repeat(kan, 78) + "ab.md", 255, false},
-        {"255 bytes of CJK", repeat(kan, 84) + ".md", 255, false},
-        {"80 CJK characters", repeat(kan, 80) + ".md", 255, false},
-        {"a folder of shorter names", repeat(kan, 45) + ".md", 143, false},
-        {"bytes that are not UTF-8", repeat("\xff", 250), 255, false},
+        {"238 ASCII bytes", repeated("a", 235) + ".md", 255, true},
+        {"239 ASCII bytes", repeated("a", 236) + ".md", 255, false},
+        {"255 ASCII bytes", repeated("a", 252) + ".md", 255, false},
+        {"238 bytes of CJK", repeated(kan, 78) + "a.md", 255, true},
+        {"239 bytes of CJK", repeated(kan, 78) + "ab.md", 255, false},
+        {"255 bytes of CJK", repeated(kan, 84) + ".md", 255, false},
+        {"80 CJK characters", repeated(kan, 80) + ".md", 255, false},
+        {"a folder of shorter names", repeated(kan, 45) + ".md", 143, false},
+        {"bytes that are not UTF-8", repeated("\xff", 250), 255, false},
     };
     for (const Case& c : cases) {
         const std::string temporary = temporaryName(c.name, c.nameMax);
@@ -63,7 +58,7 @@ TEST(TemporaryNameTest, FitsTheFolderWhateverTheName) {
 
 // Two long names that differ only past the kept start get temporaries of their own.
 TEST(TemporaryNameTest, LongNamesSharingTheirStartDoNotShareATemporary) {
-    const std::string start = repeat("x", 250);
+    const std::string start = repeated("x", 250);
     EXPECT_NE(temporaryName(start + "1.md"), temporaryName(start + "2.md"));
     EXPECT_NE(temporaryName(start + "a.md"), temporaryName(start + "b.md"));
 }

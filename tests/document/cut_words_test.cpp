@@ -1,6 +1,7 @@
 // Words too wide for their line: where they are cut, how wide their chunks are drawn, that no
 // character is lost from a chunk, and that the chunks, rendered only when drawn, look and copy as
 // chunks rendered at layout did.
+#include "test_text.h"
 #include "view_fixture.h"
 
 #include <algorithm>
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string repeated(const std::string& piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += piece;
-    return out;
-}
 
 bool isZeroWidthAlone(TTF_Font* font, const std::string& character) { return textWidth(font, character) == 0; }
 

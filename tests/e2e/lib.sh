@@ -120,6 +120,21 @@ window_title() { xdotool getwindowname "$APP_WINDOW"; }
 # its UTF-8 name, xwininfo does).
 save_failed_box() { xwininfo -root -tree | sed -n 's/^ *\(0x[0-9a-f]*\) "Save failed":.*/\1/p' | head -n1; }
 
+# wait_save_failed_box WHAT [SECONDS]: waits up to SECONDS (5) for a "Save failed" box and sets
+# BOX to it; fails, naming WHAT should have shown it, when none appears.
+wait_save_failed_box() {
+    BOX=""
+    for _ in $(seq $((${2:-5} * 10))); do BOX=$(save_failed_box); [ -n "$BOX" ] && return 0; sleep 0.1; done
+    fail "$1 showed no Save failed box"
+}
+
+# close_save_failed_box: Return in the box BOX, which must then close.
+close_save_failed_box() {
+    xdotool key --window "$BOX" Return
+    for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && return 0; sleep 0.1; done
+    fail "the message box did not close"
+}
+
 # wait_window_title WINDOW TEXT [SECONDS]: waits up to SECONDS (10) for the title of WINDOW to
 # become TEXT.
 wait_window_title() {

@@ -36,9 +36,7 @@ grep -q "slow_io: sync begins" "$E2E_TMP/app.log" || fail "the first save is not
 xdotool windowfocus --sync "$OTHER_WINDOW"
 xdotool key --window "$OTHER_WINDOW" --clearmodifiers ctrl+s
 start=$(date +%s%N)
-box=""
-for _ in $(seq 50); do box=$(save_failed_box); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || fail "the second save showed no Save failed box"
+wait_save_failed_box "the second save"
 echo "second save refused after $(( ($(date +%s%N) - start) / 1000000 )) ms"
 grep -qF "Could not write f.md: another save of this file is under way" "$E2E_TMP/other.log" \
     || fail "no log line for the refused save: $(cat "$E2E_TMP/other.log")"
@@ -52,9 +50,7 @@ rm "$gate"
 wait_title "Velmo - f.md  [editor]" 10
 [ "$(cat f.md; printf x)" = "$(printf 'first # Shared notes\nx')" ] || fail "f.md: $(od -c f.md | head)"
 [ "$(ls -A)" = "f.md" ] || fail "left in the folder: $(ls -A)"
-xdotool key --window "$box" Return
-for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
-[ -z "$(save_failed_box)" ] || fail "the message box did not close"
+close_save_failed_box
 wait_window_title "$OTHER_WINDOW" "Velmo - f.md *  [editor]"
 
 # Nothing is under way now: the second program's save goes through.
@@ -77,15 +73,12 @@ for _ in $(seq 50); do [ "$(grep -c "slow_io: sync begins" "$E2E_TMP/app.log")" 
 rm f.md.scrivo-save.part
 printf 'another save' > f.md.scrivo-save.part
 rm "$gate"
-box=""
-for _ in $(seq 100); do box=$(save_failed_box); [ -n "$box" ] && break; sleep 0.1; done
-[ -n "$box" ] || fail "the save whose temporary was replaced showed no Save failed box"
+wait_save_failed_box "the save whose temporary was replaced" 10
 grep -qF "Could not write f.md: f.md.scrivo-save.part was removed or replaced during the save" "$E2E_TMP/app.log" \
     || fail "no log line for the replaced temporary: $(cat "$E2E_TMP/app.log")"
 [ "$(cat f.md; printf x)" = "$(printf 'second # Shared notes\nx')" ] || fail "f.md: $(od -c f.md | head)"
 [ "$(cat f.md.scrivo-save.part)" = "another save" ] || fail "the other file at the temporary's name changed"
-xdotool key --window "$box" Return
-for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
+close_save_failed_box
 rm f.md.scrivo-save.part
 wait_title "Velmo - f.md *  [editor]"
 keys ctrl+s

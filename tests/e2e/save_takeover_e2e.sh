@@ -24,18 +24,15 @@ wait_line() {
 refused_save() {
     xdotool windowfocus --sync "$APP_WINDOW"
     xdotool key --window "$APP_WINDOW" --clearmodifiers ctrl+s
-    local start box=""
+    local start
     start=$(date +%s%N)
-    for _ in $(seq 50); do box=$(save_failed_box); [ -n "$box" ] && break; sleep 0.1; done
-    [ -n "$box" ] || fail "the save showed no Save failed box"
+    wait_save_failed_box "the save"
     local took=$(( ($(date +%s%N) - start) / 1000000 ))
     refusals=$((refusals + 1))
     screenshot "$E2E_TMP/refused-$refusals.png"
     grep -qF "Could not write $1: $2" "$E2E_TMP/app.log" || fail "not the refusal expected ($2)"
     echo "$1: save refused after $took ms: $2"
-    xdotool key --window "$box" Return
-    for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
-    [ -z "$(save_failed_box)" ] || fail "the message box did not close"
+    close_save_failed_box
 }
 
 other_keys() { xdotool key --window "$OTHER_WINDOW" --clearmodifiers "$@"; sleep 0.2; }

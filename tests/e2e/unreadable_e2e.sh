@@ -28,19 +28,11 @@ grep -qF "Failed to read file for editing: v.md: Permission denied" "$E2E_TMP/ap
     || fail "no log line saying why v.md was not read"
 
 keys ctrl+s
-box=""
-for _ in $(seq 100); do
-    box=$(save_failed_box)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no Save failed message box"
+wait_save_failed_box "the refused save" 10
 grep -qF "Could not write v.md: the file could not be read, so it is not saved over" "$E2E_TMP/app.log" \
     || fail "no log line for the refused save"
 screenshot "$E2E_TMP/save-failed.png"
-xdotool key --window "$box" Return
-for _ in $(seq 50); do [ -z "$(save_failed_box)" ] && break; sleep 0.1; done
-[ -z "$(save_failed_box)" ] || fail "the message box did not close"
+close_save_failed_box
 [ "$(cat v.md; printf x)" = "$(printf '# Velmo notes\nx')" ] || fail "v.md changed: $(od -c v.md | head)"
 [ ! -e v.md.scrivo-save.part ] || fail "temporary file left behind"
 
