@@ -81,6 +81,12 @@ protected:
         return (target.parent_path() / temporaryName(target.filename().string(), nameMax)).string();
     }
 
+    // Starts the program's window for a test of its save.
+    static bool started(App& app) {
+        ensureSdl();
+        return app.init({});
+    }
+
     // Adds a tab for `target`, named `name`, without reading the file.
     static void addDocument(App& app, const fs::path& target, const std::string& name) {
         Document document;
@@ -669,9 +675,8 @@ TEST_F(SaveTest, AFolderThatRefusesNewFiles) {
 }
 
 TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
-    ensureSdl();
     App app;
-    ASSERT_TRUE(app.init({}));
+    ASSERT_TRUE(started(app));
     const fs::path target = root / "doc.md";
     writeFile(target, "on disk\r\n");
     addDocument(app, target, "doc.md");
@@ -701,9 +706,8 @@ TEST_F(SaveTest, AppSaveActsOnlyOnLoadedText) {
 // A file that begins with a byte-order mark keeps it, once, through an edit at its top and a save
 // with no edit; a file without one gets none.
 TEST_F(SaveTest, AppSaveKeepsAByteOrderMarkAndAddsNone) {
-    ensureSdl();
     App app;
-    ASSERT_TRUE(app.init({}));
+    ASSERT_TRUE(started(app));
     const std::string mark = "\xEF\xBB\xBF";
     struct Case {
         std::string file;
@@ -735,9 +739,8 @@ TEST_F(SaveTest, AppSaveKeepsAByteOrderMarkAndAddsNone) {
 // it (the log line beside the message box) and the file keeps its bytes. Root cannot be refused a
 // read, so there the program drops to the user nobody.
 TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
-    ensureSdl();
     App app;
-    ASSERT_TRUE(app.init({}));
+    ASSERT_TRUE(started(app));
     const fs::path target = root / "secret.md";
     writeFile(target, "private");
     fs::permissions(target, fs::perms::none);
@@ -771,9 +774,8 @@ TEST_F(SaveTest, AppSaveReportsAFileThatCouldNotBeRead) {
 
 // A file gone when the editor opened it: the empty text is loaded and the save creates the file.
 TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
-    ensureSdl();
     App app;
-    ASSERT_TRUE(app.init({}));
+    ASSERT_TRUE(started(app));
     const fs::path target = root / "gone.md";
     addDocument(app, target, "gone.md");
     app.activateDocument(0);
@@ -790,9 +792,8 @@ TEST_F(SaveTest, AppSaveCreatesAFileThatWasGone) {
 // A path that is not UTF-8 reaches the log and the message box as text, each ill-formed byte a
 // U+FFFD; the file is still the one with the real bytes, and a failed save changes nothing.
 TEST_F(SaveTest, AppSaveReportsAPathThatIsNotUtf8AsText) {
-    ensureSdl();
     App app;
-    ASSERT_TRUE(app.init({}));
+    ASSERT_TRUE(started(app));
     const fs::path target = root / "bad\xFF\xFE name.md";
     writeFile(target, "old");
     addDocument(app, target, "bad\xFF\xFE name.md");
